@@ -1,0 +1,85 @@
+#pragma once
+
+// The whole school in one record: it owns every other record, hands out every id from one
+// counter and keeps its placements consistent with the rest of the data.
+
+#include "ruriduziz/model/record_list.h"
+#include "ruriduziz/model/records.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <utility>
+#include <vector>
+
+namespace ruriduziz {
+
+struct Project
+{
+    School school;
+    RecordList<Subject> subjects;
+    RecordList<SchoolClass> classes;
+    RecordList<Teacher> teachers;
+    RecordList<Room> rooms;
+    RecordList<Lesson> lessons;
+    RecordList<Placement> placements;
+    int next_id = 1;
+
+    friend bool operator==(const Project &, const Project &) = default;
+
+    // Identifiers and builders. Each builder draws one new id first and returns the project's
+    // own record, which keeps its address while it stays in its list.
+    int new_id();
+    Subject &add_subject(const QString &name, const QString &short_name = {},
+                         bool morning = false);
+    SchoolClass &add_class(const QString &name);
+    Teacher &add_teacher(const QString &name, const QString &branch = {});
+    Room &add_room(const QString &name);
+    Lesson &add_lesson(int class_id, int subject_id, std::vector<int> teacher_ids, int hours,
+                       const QString &split = {}, int room_id = 0);
+
+    // Lookups by id: the first record with that id, or nullptr.
+    Subject *subject(int id);
+    const Subject *subject(int id) const;
+    SchoolClass *school_class(int id);
+    const SchoolClass *school_class(int id) const;
+    Teacher *teacher(int id);
+    const Teacher *teacher(int id) const;
+    Room *room(int id);
+    const Room *room(int id) const;
+    Lesson *lesson(int id);
+    const Lesson *lesson(int id) const;
+
+    // The school week.
+    std::vector<int> active_days() const;
+    int slot_count() const;
+    int open_slots(const CellSet &closed) const;
+
+    // Block lengths of a lesson: its split when usable, else the default split, else ones.
+    std::vector<int> parts(const Lesson &lesson) const;
+
+    // Weekly hours (the lessons' hours, not their parts).
+    int class_hours(int class_id) const;
+    int teacher_hours(int teacher_id) const;
+    int room_hours(int room_id) const;
+
+    // Blocks without a placement, lessons in list order and blocks by index.
+    std::vector<std::pair<const Lesson *, int>> unplaced() const;
+
+    // Drops the placements that no longer fit the data; the ones kept stay the same objects.
+    void normalize();
+
+    // Removals with their cascade; each fails with an Error, changing nothing, when no record
+    // of the list equals the one handed in.
+    void remove_class(const SchoolClass &c);
+    void remove_subject(const Subject &s);
+    void remove_teacher(const Teacher &t);
+    void remove_room(const Room &r);
+
+    // The project file.
+    nlohmann::ordered_json to_dict() const;
+    void save(const QString &path) const;
+    static Project from_dict(const nlohmann::ordered_json &d);
+    static Project load(const QString &path);
+};
+
+} // namespace ruriduziz
