@@ -1,0 +1,30 @@
+#pragma once
+
+// Reading the written files back with tools that are not the writers' own: poppler's pdfinfo,
+// pdftotext and pdftoppm for the PDF, and openpyxl (through read_xlsx.py) for the workbook.
+// Each reader returns nothing when the tool fails and leaves the reason in `last_error()`.
+
+#include <QImage>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ruriduziz::testing {
+
+const QString &last_error();
+
+// pdfinfo's "Key: value" lines.
+std::optional<QMap<QString, QString>> pdf_info(const QString &path);
+std::optional<int> pdf_pages(const QString &path);
+// The text of every page, in page order.
+std::optional<QStringList> pdf_text(const QString &path);
+// One page rendered at `dpi`.
+std::optional<QImage> pdf_image(const QString &path, int page, int dpi);
+
+// What read_xlsx.py reports: {"sheets": [{"name", "merged", "freeze", ..., "cells"}, ...]}.
+std::optional<QJsonObject> read_workbook(const QString &path);
+
+} // namespace ruriduziz::testing
