@@ -7,11 +7,12 @@ using namespace ruriduziz;
 
 namespace {
 
-// The school every case starts from: a week of five days and eight periods.
-// Records: 1 subject "Matematik", 2 class "5-A", 3 teacher "Ali Veli", 4 teacher "Ayşe Kaya",
-// 5 room "Spor salonu", 6 class "6-B", 7 subject "Fen Bilimleri", 8 teacher "Can Demir",
-// 9 room "Bilişim sınıfı". Ids 77, 99 and 404 name nothing.
-// Lessons by letter: (class, subject, teachers, room, split)
+// The school every case starts from, testing::two_classes(): a week of five days and eight
+// periods; records 1 subject "Matematik", 2 class "5-A", 3 teacher "Ali Veli", 4 teacher
+// "Ayşe Kaya", 5 room "Spor salonu", 6 class "6-B", 7 subject "Fen Bilimleri", 8 teacher
+// "Can Demir", 9 room "Bilişim sınıfı". Ids 77, 99 and 404 name nothing.
+//
+// Lessons by letter: class, subject, teachers, room, split.
 const struct
 {
     char letter;
@@ -30,13 +31,7 @@ const struct
 
 Project school()
 {
-    Project pr = testing::one_class();
-    pr.add_teacher(QStringLiteral("Ayşe Kaya"));
-    pr.add_room(QStringLiteral("Spor salonu"));
-    pr.add_class(QStringLiteral("6-B"));
-    pr.add_subject(QStringLiteral("Fen Bilimleri"));
-    pr.add_teacher(QStringLiteral("Can Demir"));
-    pr.add_room(QStringLiteral("Bilişim sınıfı"));
+    Project pr = testing::two_classes();
     for (const auto &l : LESSONS) {
         int hours = 0;
         for (const QString &part : QString(l.split).split('+'))

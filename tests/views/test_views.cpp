@@ -10,17 +10,12 @@ Q_DECLARE_METATYPE(IntList)
 
 namespace {
 
-// ids: 1 subject "Matematik", 2 class "5-A", 3 teacher "Ali Veli", 4 teacher "Ayşe Kaya",
-// 5 room "Spor salonu", 6 class "6-B", 7 subject "Fen Bilimleri", 8 room "Bilişim sınıfı".
+// The records of testing::two_classes(): 1 subject "Matematik", 2 class "5-A", 3 teacher
+// "Ali Veli", 4 teacher "Ayşe Kaya", 5 room "Spor salonu", 6 class "6-B", 7 subject
+// "Fen Bilimleri", 8 teacher "Can Demir", 9 room "Bilişim sınıfı".
 Project school()
 {
-    Project pr = testing::one_class();
-    pr.add_teacher(QStringLiteral("Ayşe Kaya"));
-    pr.add_room(QStringLiteral("Spor salonu"));
-    pr.add_class(QStringLiteral("6-B"));
-    pr.add_subject(QStringLiteral("Fen Bilimleri"));
-    pr.add_room(QStringLiteral("Bilişim sınıfı"));
-    return pr;
+    return testing::two_classes();
 }
 
 Placement &place(Project &pr, int lesson_id, int index, int day, int period)
@@ -88,9 +83,10 @@ void TestViews::owners_are_the_projects_own_records_in_entry_order()
     QVERIFY(classes[0].closed().count(Cell{1, 2}));
 
     const std::vector<Owner> teachers = owners(pr, "t");
-    QCOMPARE(teachers.size(), std::size_t(2));
+    QCOMPARE(teachers.size(), std::size_t(3));
     QCOMPARE(teachers[0].name(), QString("Ali Veli"));
     QCOMPARE(teachers[1].name(), QString("Ayşe Kaya"));
+    QCOMPARE(teachers[2].id(), 8);
     const std::vector<Owner> rooms = owners(pr, "r");
     QCOMPARE(rooms.size(), std::size_t(2));
     QCOMPARE(rooms[0].id(), 5);
@@ -144,9 +140,9 @@ void TestViews::teacher_texts_data()
     QTest::addRow("only missing ids") << IntList{99} << QString() << QString();
     QTest::addRow("listed twice") << IntList{3, 3} << QString("Ali Veli / Ali Veli")
                                   << QString("AV/AV");
-    // The third teacher (id 9) has an empty short name: its slashes stand side by side.
+    // The added teacher (id 10) has an empty short name: its slashes stand side by side.
     QTest::addRow("empty short between two")
-        << IntList{3, 9, 4} << QString("Ali Veli / Kısasız Hoca / Ayşe Kaya") << QString("AV//AK");
+        << IntList{3, 10, 4} << QString("Ali Veli / Kısasız Hoca / Ayşe Kaya") << QString("AV//AK");
 }
 
 void TestViews::teacher_texts()
@@ -154,7 +150,7 @@ void TestViews::teacher_texts()
     QFETCH(IntList, teacher_ids);
     Project pr = school();
     pr.add_teacher(QStringLiteral("Kısasız Hoca")).short_name.clear();
-    QCOMPARE(pr.teachers.back().id, 9);
+    QCOMPARE(pr.teachers.back().id, 10);
     const Lesson &ls = pr.add_lesson(2, 1, teacher_ids, 2);
     QTEST(teacher_names(pr, ls), "names");
     QTEST(teacher_shorts(pr, ls), "shorts");
@@ -297,7 +293,7 @@ void TestViews::a_block_shows_in_every_owners_week()
     QCOMPARE(weekly_hours(pr, "t", 3), 3);
     QCOMPARE(weekly_hours(pr, "t", 4), 4);
     QCOMPARE(weekly_hours(pr, "r", 5), 3);
-    QCOMPARE(weekly_hours(pr, "r", 8), 0);
+    QCOMPARE(weekly_hours(pr, "r", 9), 0);
 }
 
 void TestViews::teacher_listed_twice_gives_one_item()
@@ -347,7 +343,7 @@ void TestViews::missing_records_fail_only_the_weeks_that_show_them_data()
     QTest::addRow("no subject: room week") << 2 << 404 << "r" << 5 << no_subject;
     QTest::addRow("no subject: other class") << 2 << 404 << "c" << 6 << "";
     QTest::addRow("no subject: other teacher") << 2 << 404 << "t" << 4 << "";
-    QTest::addRow("no subject: other room") << 2 << 404 << "r" << 8 << "";
+    QTest::addRow("no subject: other room") << 2 << 404 << "r" << 9 << "";
     QTest::addRow("no class: teacher week") << 404 << 1 << "t" << 3 << no_class;
     QTest::addRow("no class: room week") << 404 << 1 << "r" << 5 << no_class;
     QTest::addRow("no class: its class week reads no class name") << 404 << 1 << "c" << 404 << "";
@@ -362,7 +358,7 @@ void TestViews::missing_records_fail_only_the_weeks_that_show_them()
     QFETCH(QString, error);
     Project pr = school();
     const Lesson &broken = pr.add_lesson(class_id, subject_id, {3}, 1, {}, 5);
-    const Lesson &fine = pr.add_lesson(6, 7, {4}, 1, {}, 8);
+    const Lesson &fine = pr.add_lesson(6, 7, {4}, 1, {}, 9);
     place(pr, broken.id, 0, 0, 0);
     place(pr, fine.id, 0, 0, 0);
     if (error.isEmpty()) {
