@@ -1,4 +1,7 @@
+#include "checker.h"
 #include "ruriduziz/board/board.h"
+#include "ruriduziz/sample/sample.h"
+#include "ruriduziz/solver/solve.h"
 #include "support.h"
 
 #include <QtTest>
@@ -682,7 +685,27 @@ void TestBoard::quality()
 
 void TestBoard::quality_of_a_solved_sample_school_has_no_clash()
 {
-    QSKIP("the solver has not landed yet");
+    Project pr = sample_project();
+    Options options;
+    options.seconds = 1.0;
+    options.seed = 1;
+    const Result result = solve(pr, options);
+    QVERIFY(!result.placements.empty());
+    QCOMPARE(testing::check_timetable(pr, result.placements), QStringList{});
+    for (const Placement &pl : result.placements)
+        pr.placements.append(pl);
+    pr.normalize();
+    QCOMPARE(pr.placements.size(), result.placements.size());
+
+    const Board board(pr);
+    QCOMPARE(board.quality().clashes, QStringList{});
+    // No cell was overwritten: every block still holds each of its cells on the board.
+    for (const Placement &pl : pr.placements) {
+        const Lesson &ls = *board.lessons().at(pl.lesson_id);
+        for (int q = 0; q < board.length(pl); ++q)
+            for (const OwnerKey &key : Board::keys(ls))
+                QCOMPARE(board.occ().at({key, pl.day, pl.period + q}), &pl);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBoard)
