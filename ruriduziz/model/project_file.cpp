@@ -575,10 +575,9 @@ Project Project::from_dict(const json &d)
 Project Project::load(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Dosya okunamadı: %1 (%2).").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("Dosya okunamadı: %1 (%2).").arg(path, file.errorString()));
 
     if (const auto at = bad_utf8(bytes))
