@@ -1,0 +1,245 @@
+// Measures the timetable solver by hand; not a test, and nothing here asserts a time.
+//
+//   solver_bench                          the standard table (see bench/README.md)
+//   solver_bench --scale N [--seeds A-B] [--seconds S] [--stop-at T]
+//                                         the sample school repeated N times
+//   solver_bench FILE.tfr [--seconds S] [--seed N] [--out SOLVED.tfr] [--stop-at T]
+//                                         any school from its project file
+//
+// Every run prints one row: unplaced blocks after the construction and at the end, when every
+// placeable block was first placed, the final cost and each of its terms, the improvement's
+// iterations per second, the elapsed time and how far it went past the budget, how long a
+// stop request took to be obeyed (with --stop-at), and the process's peak memory.
+
+#include "ruriduziz/model.h"
+#include "ruriduziz/sample/sample.h"
+#include "ruriduziz/solver/cost.h"
+#include "ruriduziz/solver/solve.h"
+#include "ruriduziz/solver/state.h"
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+
+using namespace ruriduziz;
+
+namespace {
+
+// The sample school with its classes, teachers, rooms and lessons repeated `times` times under
+// new names; the subjects are shared. Every copy is a school of its own, as large as the first.
+Project scaled_sample(int times)
+{
+    const Project base = sample_project();
+    Project pr = base;
+    for (int k = 2; k <= times; ++k) {
+        const QString tag = QStringLiteral(" /%1").arg(k);
+        std::map<int, int> id;
+        for (const Room &r : base.rooms) {
+            Room &copy = pr.add_room(r.name + tag);
+            copy.closed = r.closed;
+            id[r.id] = copy.id;
+        }
+        for (const Teacher &t : base.teachers) {
+            Teacher &copy = pr.add_teacher(t.name + tag, t.branch);
+            copy.closed = t.closed;
+            copy.max_day = t.max_day;
+            copy.free_days = t.free_days;
+            id[t.id] = copy.id;
+        }
+        for (const SchoolClass &c : base.classes) {
+            SchoolClass &copy = pr.add_class(c.name + tag);
+            copy.closed = c.closed;
+            id[c.id] = copy.id;
+        }
+        for (const Lesson &l : base.lessons) {
+            std::vector<int> teachers;
+            for (int t : l.teacher_ids)
+                teachers.push_back(id.at(t));
+            pr.add_lesson(id.at(l.class_id), l.subject_id, teachers, l.hours, l.split,
+                          l.room_id ? id.at(l.room_id) : 0);
+        }
+    }
+    return pr;
+}
+
+QString sample_name(int scale)
+{
+    return scale == 1 ? QStringLiteral("sample") : QStringLiteral("sample%1x").arg(scale);
+}
+
+double peak_mb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void print_header()
+{
+    std::printf("%-9s %4s %5s %6s | %4s %4s %6s | %8s %5s %5s | %5s %5s %5s %4s %4s %4s %5s "
+                "%5s %4s %4s | %8s %6s %6s %7s %6s\n",
+                "school", "seed", "budg", "stopAt", "unpC", "unpE", "allAt", "cost", "holes",
+                "sameD", "c.hol", "c.bal", "t.gap", "lone", "maxD", "free", "t.bal", "same",
+                "adj", "morn", "it/s", "secs", "over", "stopLat", "peakMB");
+}
+
+struct Run
+{
+    QString school;
+    Project pr;
+    Options opt;
+    double stop_at = -1.0; // seconds after the start; negative: no stop request
+    QString out;           // where to write the solved project, empty: nowhere
+};
+
+void run_one(const Run &run)
+{
+    std::atomic<bool> cancel{false};
+    std::atomic<double> asked_at{-1.0};
+    Solver solver(run.pr, run.opt, {}, [&cancel] { return cancel.load(); });
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto since = [t0] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::thread stopper;
+    std::atomic<bool> finished{false};
+    if (run.stop_at >= 0)
+        stopper = std::thread([&] {
+            while (!finished && since() < run.stop_at)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!finished) {
+                asked_at = since();
+                cancel = true;
+            }
+        });
+    const Result res = solver.run();
+    const double ended = since();
+    finished = true;
+    if (stopper.joinable())
+        stopper.join();
+
+    const CostTerms t = solver.cost_terms();
+    const Solver::Stats &s = solver.stats;
+    const double budget = std::max(0.5, run.opt.seconds);
+    char all_at[16] = "-";
+    if (s.all_placed_at >= 0)
+        std::snprintf(all_at, sizeof all_at, "%.3f", s.all_placed_at);
+    char latency[16] = "-";
+    if (asked_at >= 0)
+        std::snprintf(latency, sizeof latency, "%.4f", ended - asked_at);
+    const double rate = s.improve_seconds > 0 ? double(s.iterations) / s.improve_seconds : 0.0;
+    char stop_at[16] = "-";
+    if (run.stop_at >= 0)
+        std::snprintf(stop_at, sizeof stop_at, "%.3f", run.stop_at);
+    std::printf("%-9s %4lld %5.1f %6s | %4d %4d %6s | %8.1f %5d %5d | %5.0f %5.1f %5.0f %4.0f "
+                "%4.0f %4.0f %5.1f %5.0f %4.0f %4.0f | %8.0f %6.3f %6.3f %7s %6.1f\n",
+                run.school.toUtf8().constData(), (long long)run.opt.seed.value_or(-1), budget,
+                stop_at, s.unplaced_after_construction, res.unplaced, all_at, solver.total_cost(),
+                int(t.class_hole / W_CLASS_HOLE), int(t.same_day / W_SAME_DAY), t.class_hole,
+                t.class_balance, t.teacher_gap, t.lone_hour, t.max_day, t.free_day,
+                t.teacher_balance, t.same_day, t.adjacent, t.morning, rate, res.seconds,
+                res.seconds - budget, latency, peak_mb());
+    std::fflush(stdout);
+
+    if (!run.out.isEmpty()) {
+        Project solved = run.pr;
+        solved.placements.clear();
+        for (const Placement &p : res.placements)
+            solved.placements.append(p);
+        solved.save(run.out);
+    }
+}
+
+bool parse_range(const char *text, int &from, int &to)
+{
+    return std::sscanf(text, "%d-%d", &from, &to) == 2
+           || (std::sscanf(text, "%d", &from) == 1 && ((to = from), true));
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: solver_bench\n"
+                 "       solver_bench --scale N [--seeds A-B] [--seconds S] [--stop-at T]\n"
+                 "       solver_bench FILE.tfr [--seconds S] [--seed N] [--out SOLVED.tfr] "
+                 "[--stop-at T]\n");
+    return 2;
+}
+
+void standard_table()
+{
+    print_header();
+    auto series = [](int scale, int first, int last, double seconds, double stop_at) {
+        const Project pr = scaled_sample(scale);
+        const QString name = sample_name(scale);
+        for (int seed = first; seed <= last; ++seed) {
+            Options opt;
+            opt.seconds = seconds;
+            opt.seed = seed;
+            run_one({name, pr, opt, stop_at, {}});
+        }
+    };
+    series(1, 1, 10, 8.0, -1.0);
+    series(2, 1, 3, 15.0, -1.0);
+    series(4, 1, 3, 15.0, -1.0);
+    // Stop requests: during the construction and during the improvement.
+    series(1, 1, 3, 8.0, 0.005);
+    series(1, 1, 3, 8.0, 3.0);
+    series(4, 1, 3, 15.0, 0.05);
+    series(4, 1, 3, 15.0, 5.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 1) {
+        standard_table();
+        return 0;
+    }
+    QString file, out;
+    int scale = 0, first = 1, last = 1;
+    double seconds = 8.0, stop_at = -1.0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool more = i + 1 < argc;
+        if (a == "--scale" && more)
+            scale = std::atoi(argv[++i]);
+        else if ((a == "--seeds" || a == "--seed") && more) {
+            if (!parse_range(argv[++i], first, last))
+                return usage();
+        } else if (a == "--seconds" && more)
+            seconds = std::atof(argv[++i]);
+        else if (a == "--stop-at" && more)
+            stop_at = std::atof(argv[++i]);
+        else if (a == "--out" && more)
+            out = QString::fromLocal8Bit(argv[++i]);
+        else if (a.rfind("--", 0) != 0 && file.isEmpty())
+            file = QString::fromLocal8Bit(argv[i]);
+        else
+            return usage();
+    }
+    if (file.isEmpty() == (scale == 0))
+        return usage();
+    try {
+        const Project pr = file.isEmpty() ? scaled_sample(scale) : Project::load(file);
+        const QString name = file.isEmpty() ? sample_name(scale) : QStringLiteral("file");
+        print_header();
+        for (int seed = first; seed <= last; ++seed) {
+            Options opt;
+            opt.seconds = seconds;
+            opt.seed = seed;
+            run_one({name, pr, opt, stop_at, seed == last ? out : QString()});
+        }
+    } catch (const Error &e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
