@@ -2,6 +2,7 @@
 // lists of all teachers or all classes.
 
 #include "ruriduziz/model/notation.h"
+#include "ruriduziz/output/master_text.h"
 #include "ruriduziz/output/pdf_writer.h"
 
 #include <QLineF>
@@ -161,12 +162,7 @@ void Pdf::master(const QString &kind)
     std::map<std::tuple<int, int, int>, Content> grid;
     for (const Owner &o : rows) {
         for (const Item &it : items_for(pr, kind, o.id())) {
-            QString s = it.main;
-            if (!teachers) {
-                const Subject *subject = pr.subject(it.lesson->subject_id);
-                s = (subject ? subject->short_name : QString()) + QLatin1Char('\n') +
-                    teacher_shorts(pr, *it.lesson);
-            }
+            const QString s = master_text(pr, kind, it);
             for (int q = 0; q < it.length; ++q)
                 grid[{o.id(), it.day, it.period + q}] = Content{s, it.color};
         }

@@ -1,5 +1,6 @@
 #include "ruriduziz/output/xlsx.h"
 
+#include "ruriduziz/output/master_text.h"
 #include "ruriduziz/output/output.h"
 
 #include <QDir>
@@ -272,12 +273,7 @@ void Workbook::master(const QString &title, const QString &kind)
         for (int c = 2; c <= 1 + D * P_; ++c)
             put(ws, row, c, {});
         for (const Item &it : items_for(pr_, kind, o.id())) {
-            QString text = it.main;
-            if (!teachers) {
-                const Subject *subject = pr_.subject(it.lesson->subject_id);
-                text = (subject ? subject->short_name : QString()) + QLatin1Char('\n') +
-                       teacher_shorts(pr_, *it.lesson);
-            }
+            const QString text = detail::master_text(pr_, kind, it);
             const lxw_color_t fill = fill_color(it.color);
             const int first = 2 + day_position(it.day) * P_;
             for (int q = 0; q < it.length; ++q) {

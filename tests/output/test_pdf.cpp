@@ -5,17 +5,11 @@
 
 #include "ruriduziz/output/pdf_writer.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace ruriduziz;
 using namespace ruriduziz::testing;
 using ruriduziz::detail::Pdf;
-
-// Reads a file back with one of the tools; the test stops with the tool's complaint.
-#define READ(var, expr)                                                                        \
-    const auto var = (expr);                                                                   \
-    QVERIFY2(var, qPrintable(last_error()))
 
 namespace {
 
@@ -38,17 +32,16 @@ std::vector<PdfPart> parts_of(const Project &pr, const QStringList &specs)
 const QStringList SELFTEST_PARTS = {"master t", "master c", "all c", "all t"};
 
 // Page text with every run of white space made one blank, so that a test does not depend on
-// how the text extractor spaces or breaks lines. The font's ligatures ("fl" in "Sınıflar")
-// come back as one character each and are spelt out again.
+// how the text extractor spaces or breaks lines.
 QString flat(const QString &page)
 {
-    return page.normalized(QString::NormalizationForm_KC).simplified();
+    return page.simplified();
 }
 
 QStringList lines_of(const QString &page)
 {
     QStringList out;
-    for (const QString &line : page.normalized(QString::NormalizationForm_KC).split(u'\n'))
+    for (const QString &line : page.split(u'\n'))
         out << line.trimmed();
     return out;
 }
@@ -196,12 +189,8 @@ void TestOutput::document_properties()
     QTEST(info->value(QStringLiteral("Title")), "title");
     QCOMPARE(info->value(QStringLiteral("Creator")), QStringLiteral("Tefra Ders Programı"));
     // A4 landscape: 297 × 210 mm in points.
-    const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("^([0-9.]+) x ([0-9.]+) pts"))
-            .match(info->value(QStringLiteral("Page size")));
-    QVERIFY(size.hasMatch());
-    QCOMPARE(qRound(size.captured(1).toDouble()), 842);
-    QCOMPARE(qRound(size.captured(2).toDouble()), 595);
+    READ(size, pdf_page_size(path));
+    QCOMPARE(size->toSize(), QSize(842, 595));
 }
 
 void TestOutput::weekly_page_texts_data()

@@ -11,10 +11,6 @@
 using namespace ruriduziz;
 using namespace ruriduziz::testing;
 
-#define READ(var, expr)                                                                        \
-    const auto var = (expr);                                                                   \
-    QVERIFY2(var, qPrintable(last_error()))
-
 namespace {
 
 QString cps(std::u32string s)

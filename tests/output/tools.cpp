@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace ruriduziz::testing {
@@ -54,6 +55,21 @@ std::optional<int> pdf_pages(const QString &path)
     return info->value(QStringLiteral("Pages")).toInt();
 }
 
+std::optional<QSizeF> pdf_page_size(const QString &path)
+{
+    const auto info = pdf_info(path);
+    if (!info)
+        return std::nullopt;
+    const QString text = info->value(QStringLiteral("Page size"));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^([0-9.]+) x ([0-9.]+) pts")).match(text);
+    if (!m.hasMatch()) {
+        error_text = QStringLiteral("pdfinfo gave no page size: %1").arg(text);
+        return std::nullopt;
+    }
+    return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+}
+
 std::optional<QStringList> pdf_text(const QString &path)
 {
     const auto out = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"),
@@ -61,8 +77,11 @@ std::optional<QStringList> pdf_text(const QString &path)
                                                        QStringLiteral("-")});
     if (!out)
         return std::nullopt;
-    // pdftotext ends every page with a form feed.
-    QStringList pages = QString::fromUtf8(*out).split(QLatin1Char('\f'));
+    // pdftotext ends every page with a form feed. The font's ligatures ("fl" in "Sınıflar")
+    // come back as one character each and are spelt out again.
+    QStringList pages = QString::fromUtf8(*out)
+                            .normalized(QString::NormalizationForm_KC)
+                            .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
         pages.removeLast();
     return pages;

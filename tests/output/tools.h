@@ -7,10 +7,16 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QMap>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+// Reads a file back with one of the readers below; the test stops with the tool's complaint.
+#define READ(var, expr)                                                                        \
+    const auto var = (expr);                                                                   \
+    QVERIFY2(var, qPrintable(ruriduziz::testing::last_error()))
 
 namespace ruriduziz::testing {
 
@@ -19,6 +25,8 @@ const QString &last_error();
 // pdfinfo's "Key: value" lines.
 std::optional<QMap<QString, QString>> pdf_info(const QString &path);
 std::optional<int> pdf_pages(const QString &path);
+// The first page's size in points.
+std::optional<QSizeF> pdf_page_size(const QString &path);
 // The text of every page, in page order.
 std::optional<QStringList> pdf_text(const QString &path);
 // One page rendered at `dpi`.
