@@ -85,8 +85,8 @@ void print_header()
     std::printf("%-9s %4s %5s %6s | %4s %4s %6s | %8s %5s %5s | %5s %5s %5s %4s %4s %4s %5s "
                 "%5s %4s %4s | %8s %6s %6s %7s %6s\n",
                 "school", "seed", "budg", "stopAt", "unpC", "unpE", "allAt", "cost", "holes",
-                "sameD", "c.hol", "c.bal", "t.gap", "lone", "maxD", "free", "t.bal", "same",
-                "adj", "morn", "it/s", "secs", "over", "stopLat", "peakMB");
+                "sameD", "c.hol", "c.bal", "t.gap", "lone", "maxD", "free", "t.bal", "same", "adj",
+                "morn", "it/s", "secs", "over", "stopLat", "peakMB");
 }
 
 struct Run
@@ -158,17 +158,16 @@ void run_one(const Run &run)
 
 bool parse_range(const char *text, int &from, int &to)
 {
-    return std::sscanf(text, "%d-%d", &from, &to) == 2
-           || (std::sscanf(text, "%d", &from) == 1 && ((to = from), true));
+    return std::sscanf(text, "%d-%d", &from, &to) == 2 ||
+           (std::sscanf(text, "%d", &from) == 1 && ((to = from), true));
 }
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: solver_bench\n"
-                 "       solver_bench --scale N [--seeds A-B] [--seconds S] [--stop-at T]\n"
-                 "       solver_bench FILE.tfr [--seconds S] [--seed N] [--out SOLVED.tfr] "
-                 "[--stop-at T]\n");
+    std::fprintf(stderr, "usage: solver_bench\n"
+                         "       solver_bench --scale N [--seeds A-B] [--seconds S] [--stop-at T]\n"
+                         "       solver_bench FILE.tfr [--seconds S] [--seed N] [--out SOLVED.tfr] "
+                         "[--stop-at T]\n");
     return 2;
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 constexpr double T_HIGH = 16.0;
 constexpr double T_LOW = 0.08;
-constexpr long long CHECK_EVERY = 256;  // clock, stop, patience and temperature
-constexpr long long HOT_EVERY = 4096;   // recompute the hot list
+constexpr long long CHECK_EVERY = 256; // clock, stop, patience and temperature
+constexpr long long HOT_EVERY = 4096;  // recompute the hot list
 constexpr long long REPORT_EVERY = 8192;
 constexpr long long HOT_PICK_EVERY = 4; // every 4th pick comes from the hot list
 constexpr double MIN_PATIENCE = 6.0;
@@ -148,8 +148,8 @@ void Solver::_improve(double start, double end)
                          QStringLiteral("Program iyileştiriliyor"));
         }
 
-        const int i = !hot.empty() && it % HOT_PICK_EVERY == 0 ? rnd.choice(hot)
-                                                               : rnd.choice(movable);
+        const int i =
+            !hot.empty() && it % HOT_PICK_EVERY == 0 ? rnd.choice(hot) : rnd.choice(movable);
         const Block &b = blocks[std::size_t(i)];
         Change c{i, *b.pos, rnd.choice(b.domain)};
         if (c.target == c.old)

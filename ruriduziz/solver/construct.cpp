@@ -16,13 +16,13 @@ namespace {
 // every iteration would cost more than the iteration itself.
 constexpr int CHECK_EVERY = 64;
 constexpr int REPORT_EVERY = 1024;
-constexpr double PROGRESS_SHARE = 0.3; // the construction's part of the progress bar
-constexpr int TOURNAMENT = 24;         // most queued blocks compared for one pick
-constexpr double KEY_WEIGHT = 8.0;     // eviction weight's factor in the tournament key
-constexpr double PUSH_PRICE = 100.0;   // per pushed-out block, times (1 + its weight)
-constexpr double RANDOM_PRICE = 4.0;   // factor of the random term of a score
-constexpr double HOLE_PRICE = 30.0;    // per hole in the class's day
-constexpr double START_PRICE = 2.0;    // per period of the start: later starts cost more
+constexpr double PROGRESS_SHARE = 0.3;  // the construction's part of the progress bar
+constexpr int TOURNAMENT = 24;          // most queued blocks compared for one pick
+constexpr double KEY_WEIGHT = 8.0;      // eviction weight's factor in the tournament key
+constexpr double PUSH_PRICE = 100.0;    // per pushed-out block, times (1 + its weight)
+constexpr double RANDOM_PRICE = 4.0;    // factor of the random term of a score
+constexpr double HOLE_PRICE = 30.0;     // per hole in the class's day
+constexpr double START_PRICE = 2.0;     // per period of the start: later starts cost more
 constexpr double SIBLING_PRICE = 150.0; // a day that already holds a part of the lesson
 
 } // namespace
@@ -83,7 +83,8 @@ int Solver::_construct(double deadline)
             if (stop())
                 break;
             if (progress && steps % REPORT_EVERY == 0)
-                progress(PROGRESS_SHARE * (1.0 - double(n) / double(std::max<std::size_t>(1, total))),
+                progress(PROGRESS_SHARE *
+                             (1.0 - double(n) / double(std::max<std::size_t>(1, total))),
                          QStringLiteral("Dersler yerleştiriliyor: %1 kaldı").arg(n));
         }
 
@@ -95,7 +96,8 @@ int Solver::_construct(double deadline)
             double best_key = -std::numeric_limits<double>::infinity();
             for (int q : drawn) {
                 const int j = queue[std::size_t(q)];
-                const double key = blocks[std::size_t(j)].hard + KEY_WEIGHT * weight[std::size_t(j)];
+                const double key =
+                    blocks[std::size_t(j)].hard + KEY_WEIGHT * weight[std::size_t(j)];
                 if (key > best_key) {
                     best_key = key;
                     at_queue = std::size_t(q);

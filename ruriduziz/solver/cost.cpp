@@ -31,8 +31,7 @@ struct Split
 
 } // namespace
 
-template <typename Add>
-void Solver::class_cost_into(int r, Add &add) const
+template <typename Add> void Solver::class_cost_into(int r, Add &add) const
 {
     const double ideal = cls_ideal[std::size_t(r)];
     for (int d = 0; d < D; ++d) {
@@ -47,8 +46,7 @@ void Solver::class_cost_into(int r, Add &add) const
     }
 }
 
-template <typename Add>
-void Solver::teacher_cost_into(int r, Add &add) const
+template <typename Add> void Solver::teacher_cost_into(int r, Add &add) const
 {
     const Wish wish = tch_info[std::size_t(r - C)];
     const double ideal = tch_ideal[std::size_t(r)];
@@ -74,8 +72,7 @@ void Solver::teacher_cost_into(int r, Add &add) const
         add(&CostTerms::free_day, W_FREE_DAY * (wish.free_days - free));
 }
 
-template <typename Add>
-void Solver::group_cost_into(int g, Add &add) const
+template <typename Add> void Solver::group_cost_into(int g, Add &add) const
 {
     const std::vector<int> &members = groups[std::size_t(g)].members;
     if (members.size() < 2)

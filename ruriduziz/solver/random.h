@@ -27,8 +27,7 @@ public:
     std::size_t below(std::size_t n);
 
     // One element of a non-empty list, uniformly.
-    template <typename T>
-    const T &choice(const std::vector<T> &items)
+    template <typename T> const T &choice(const std::vector<T> &items)
     {
         return items[below(items.size())];
     }

@@ -26,8 +26,7 @@ Result Solver::run()
     stats.construction_seconds = now - t0;
     stats.unplaced_after_construction =
         int(std::count_if(blocks.begin(), blocks.end(), [](const Block &b) { return !b.pos; }));
-    if (stats.all_placed_at < 0
-        && stats.unplaced_after_construction == int(impossible.size()))
+    if (stats.all_placed_at < 0 && stats.unplaced_after_construction == int(impossible.size()))
         stats.all_placed_at = now - t0;
 
     if (!stop())
@@ -41,8 +40,8 @@ Result Solver::run()
             ++res.unplaced;
             continue;
         }
-        res.placements.push_back({b.lesson->id, b.index, days[std::size_t(b.pos->day)],
-                                  b.pos->period, b.locked});
+        res.placements.push_back(
+            {b.lesson->id, b.index, days[std::size_t(b.pos->day)], b.pos->period, b.locked});
     }
     if (progress)
         progress(1.0, QStringLiteral("Bitti"));
@@ -52,8 +51,7 @@ Result Solver::run()
     return res;
 }
 
-Result solve(const Project &pr, const Options &options, const Progress &progress,
-             const Stop &stop)
+Result solve(const Project &pr, const Options &options, const Progress &progress, const Stop &stop)
 {
     Solver solver(pr, options, progress, stop);
     return solver.run();

@@ -12,8 +12,7 @@ namespace ruriduziz {
 Tables _tables(int periods)
 {
     const std::size_t n = std::size_t(1) << periods;
-    Tables t{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n),
-             std::vector<Mask>(n)};
+    Tables t{std::vector<int>(n), std::vector<int>(n), std::vector<int>(n), std::vector<Mask>(n)};
     for (Mask m = 1; m < n; ++m) {
         t.bits[m] = t.bits[m >> 1] + int(m & 1);
         const int h = std::bit_width(m);
@@ -59,16 +58,15 @@ std::array<Mask, MAX_DAYS> closed_masks(const CellSet &cells, const std::array<i
 {
     std::array<Mask, MAX_DAYS> out{};
     for (const Cell &c : cells)
-        if (c.day >= 0 && c.day < 7 && day_pos[std::size_t(c.day)] >= 0 && c.period >= 0
-            && c.period < periods)
+        if (c.day >= 0 && c.day < 7 && day_pos[std::size_t(c.day)] >= 0 && c.period >= 0 &&
+            c.period < periods)
             out[std::size_t(day_pos[std::size_t(c.day)])] |= Mask(1) << c.period;
     return out;
 }
 
 } // namespace
 
-Solver::Solver(const Project &project, const Options &options, Progress progress_cb,
-               Stop stop_cb)
+Solver::Solver(const Project &project, const Options &options, Progress progress_cb, Stop stop_cb)
     : pr(checked(project)), opt(options), progress(std::move(progress_cb)),
       stop(stop_cb ? std::move(stop_cb) : Stop([] { return false; })), rnd(opt.seed)
 {
@@ -184,8 +182,8 @@ Solver::Solver(const Project &project, const Options &options, Progress progress
             load += tch_total[std::size_t(t)];
         if (load == 0)
             load = 1;
-        b.hard = 6.0 * b.length + load / 2.0 - double(b.domain.size()) / 3.0
-                 + (b.locked ? 100.0 : 0.0);
+        b.hard =
+            6.0 * b.length + load / 2.0 - double(b.domain.size()) / 3.0 + (b.locked ? 100.0 : 0.0);
     }
 }
 

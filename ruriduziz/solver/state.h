@@ -85,15 +85,15 @@ struct Solver
         std::vector<Pos> domain;        // allowed starts, or the single locked position
         std::bitset<MAX_DAYS * MAX_PERIODS> domset; // the domain, for membership tests
         bool locked = false;
-        std::optional<Pos> pos;         // current start; none while unplaced
+        std::optional<Pos> pos; // current start; none while unplaced
         bool morning = false;
-        double hard = 0.0;              // how hard the block is to place
-        int group = 0;                  // the lesson's entry in `groups`
+        double hard = 0.0; // how hard the block is to place
+        int group = 0;     // the lesson's entry in `groups`
 
         bool allows(Pos at) const
         {
-            return at.day >= 0 && at.day < MAX_DAYS && at.period >= 0
-                   && at.period < MAX_PERIODS && domset.test(std::size_t(key(at)));
+            return at.day >= 0 && at.day < MAX_DAYS && at.period >= 0 && at.period < MAX_PERIODS &&
+                   domset.test(std::size_t(key(at)));
         }
         static int key(Pos at) { return at.day * MAX_PERIODS + at.period; }
     };
@@ -124,8 +124,7 @@ struct Solver
         double improve_seconds = 0.0;
     };
 
-    Solver(const Project &pr, const Options &options = {}, Progress progress = {},
-           Stop stop = {});
+    Solver(const Project &pr, const Options &options = {}, Progress progress = {}, Stop stop = {});
     Solver(const Solver &) = delete;
     Solver &operator=(const Solver &) = delete;
 
@@ -192,8 +191,8 @@ struct Solver
     std::vector<std::array<Mask, MAX_DAYS>> closed;
     std::vector<std::array<Mask, MAX_DAYS>> mask;
     std::vector<std::array<std::array<int, MAX_PERIODS>, MAX_DAYS>> grid;
-    std::vector<Wish> tch_info;   // teacher with resource r is entry r - C
-    std::vector<int> tch_total;   // periods a week of each class and teacher
+    std::vector<Wish> tch_info; // teacher with resource r is entry r - C
+    std::vector<int> tch_total; // periods a week of each class and teacher
     std::vector<double> cls_ideal;
     std::vector<double> tch_ideal;
     std::vector<Block> blocks;
@@ -206,12 +205,9 @@ struct Solver
     std::function<void(double running_cost)> after_iteration;
 
 private:
-    template <typename Add>
-    void class_cost_into(int r, Add &add) const;
-    template <typename Add>
-    void teacher_cost_into(int r, Add &add) const;
-    template <typename Add>
-    void group_cost_into(int g, Add &add) const;
+    template <typename Add> void class_cost_into(int r, Add &add) const;
+    template <typename Add> void teacher_cost_into(int r, Add &add) const;
+    template <typename Add> void group_cost_into(int g, Add &add) const;
 };
 
 // The total cost that `s` has with `positions`; `s` keeps the positions it had.

@@ -108,8 +108,7 @@ void TestSolver::stop_at_once()
     const Project pr = sample_project();
     QStringList texts;
     const Result res = solve(
-        pr, seeded(30.0),
-        [&](double, const QString &text) { texts << text; }, [] { return true; });
+        pr, seeded(30.0), [&](double, const QString &text) { texts << text; }, [] { return true; });
     verify_result(pr, res);
     QVERIFY(res.stopped);
     QCOMPARE(texts, QStringList{"Bitti"}); // no improvement, and too few steps to report
@@ -121,8 +120,7 @@ void TestSolver::stop_after_the_improvement()
     bool done = false;
     int calls = 0;
     const Result res = solve(
-        pr, seeded(),
-        [&](double, const QString &text) { done = done || text == "Bitti"; },
+        pr, seeded(), [&](double, const QString &text) { done = done || text == "Bitti"; },
         [&] {
             ++calls;
             return done;
@@ -168,19 +166,17 @@ void TestSolver::progress_reports()
         // keep the copies independent.
         for (std::size_t l = 0; l < 156; ++l) {
             const Lesson &lesson = pr.lessons[l];
-            const int c = int(std::find_if(pr.classes.begin(), pr.classes.end(),
-                                           [&](const SchoolClass &k) {
-                                               return k.id == lesson.class_id;
-                                           })
-                              - pr.classes.begin());
+            const int c =
+                int(std::find_if(pr.classes.begin(), pr.classes.end(),
+                                 [&](const SchoolClass &k) { return k.id == lesson.class_id; }) -
+                    pr.classes.begin());
             pr.add_lesson(pr.classes[std::size_t(first + c)].id, lesson.subject_id, {},
                           lesson.hours, lesson.split);
         }
     }
     std::vector<std::pair<double, QString>> reports;
-    const Result res = solve(pr, seeded(1.0), [&](double f, const QString &text) {
-        reports.emplace_back(f, text);
-    });
+    const Result res = solve(pr, seeded(1.0),
+                             [&](double f, const QString &text) { reports.emplace_back(f, text); });
     verify_result(pr, res);
     QVERIFY(!reports.empty());
     QCOMPARE(reports.back(), (std::pair<double, QString>{1.0, "Bitti"}));

@@ -31,6 +31,13 @@ Project single_hours(int classes, int per_class)
     return pr;
 }
 
+// The construction and its leftover pass, as a run makes them.
+void construct(Solver &s)
+{
+    s._construct(clock_seconds() + 5);
+    s._insert_leftovers();
+}
+
 int placed_count(const Solver &s)
 {
     int n = 0;
@@ -58,13 +65,12 @@ void TestSolver::construction_score_data()
     QTest::addColumn<bool>("first_closed");
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("period");
-    QTest::addColumn<bool>("sibling"); // another part of the lesson is on Monday
+    QTest::addColumn<bool>("sibling");   // another part of the lesson is on Monday
     QTest::addColumn<IntList>("pushed"); // eviction weights of the blocks in the way
     QTest::addColumn<double>("score");
-    QTest::addRow("one hole and the start") << 0b11 << false << 2 << 3 << false << IntList{}
-                                            << 36.0;
-    QTest::addRow("day of another part") << 0b11 << false << 2 << 3 << true << IntList{}
-                                         << 186.0;
+    QTest::addRow("one hole and the start")
+        << 0b11 << false << 2 << 3 << false << IntList{} << 36.0;
+    QTest::addRow("day of another part") << 0b11 << false << 2 << 3 << true << IntList{} << 186.0;
     QTest::addRow("pushing out a block of weight 2")
         << 0b11 << false << 2 << 3 << false << IntList{2} << 336.0;
     QTest::addRow("closed first period counts as a hole")
@@ -147,6 +153,7 @@ void TestSolver::construction_ends_at_a_check()
     QCOMPARE(placed_count(s), 63);
     QCOMPARE(calls, stop_calls);
     QVERIFY(occupation_matches_positions(s));
+    QCOMPARE(check_timetable(pr, current_placements(s)), QStringList());
 }
 
 void TestSolver::leftovers_go_first_fit()
@@ -158,6 +165,7 @@ void TestSolver::leftovers_go_first_fit()
     s._insert_leftovers();
     QCOMPARE(*s.blocks[0].pos, (Pos{0, 0}));
     QVERIFY(!s.blocks[1].pos);
+    QCOMPARE(check_timetable(pr, current_placements(s)), QStringList());
 }
 
 void TestSolver::class_cost_data()
@@ -167,22 +175,21 @@ void TestSolver::class_cost_data()
     QTest::addColumn<double>("ideal");
     QTest::addColumn<double>("cost");
     // With ideal 0 the balance of a day of n periods is 8 n².
-    QTest::addRow("periods 0, 1, 3: one hole") << IntList{0b1011} << IntList{} << 0.0
-                                               << 1000.0 + 72;
-    QTest::addRow("period 2 closed: no hole") << IntList{0b1011} << IntList{0b100} << 0.0
-                                              << 72.0;
-    QTest::addRow("periods 2, 3 with 0, 1 open") << IntList{0b1100} << IntList{} << 0.0
-                                                 << 2000.0 + 32;
-    QTest::addRow("periods 2, 3 with 0, 1 closed") << IntList{0b1100} << IntList{0b11} << 0.0
-                                                   << 32.0;
-    QTest::addRow("period 0 closed, lessons 2, 3") << IntList{0b1100} << IntList{0b1} << 0.0
-                                                   << 1000.0 + 32;
-    QTest::addRow("closed after the last lesson") << IntList{0b11} << IntList{0b10000} << 0.0
-                                                  << 32.0;
+    QTest::addRow("periods 0, 1, 3: one hole")
+        << IntList{0b1011} << IntList{} << 0.0 << 1000.0 + 72;
+    QTest::addRow("period 2 closed: no hole") << IntList{0b1011} << IntList{0b100} << 0.0 << 72.0;
+    QTest::addRow("periods 2, 3 with 0, 1 open")
+        << IntList{0b1100} << IntList{} << 0.0 << 2000.0 + 32;
+    QTest::addRow("periods 2, 3 with 0, 1 closed")
+        << IntList{0b1100} << IntList{0b11} << 0.0 << 32.0;
+    QTest::addRow("period 0 closed, lessons 2, 3")
+        << IntList{0b1100} << IntList{0b1} << 0.0 << 1000.0 + 32;
+    QTest::addRow("closed after the last lesson")
+        << IntList{0b11} << IntList{0b10000} << 0.0 << 32.0;
     QTest::addRow("ideal 7: three periods and four empty days")
         << IntList{0b111, 0, 0, 0, 0} << IntList{} << 7.0 << 128.0 + 4 * 392;
-    QTest::addRow("ideal 7: full days") << IntList{127, 127, 127, 127, 127} << IntList{} << 7.0
-                                        << 0.0;
+    QTest::addRow("ideal 7: full days")
+        << IntList{127, 127, 127, 127, 127} << IntList{} << 7.0 << 0.0;
     QTest::addRow("no lessons") << IntList{} << IntList{} << 0.0 << 0.0;
 }
 
@@ -213,14 +220,14 @@ void TestSolver::teacher_cost_data()
     QTest::addColumn<bool>("reduce_gaps");
     QTest::addColumn<double>("cost");
     // With ideal 0 the balance of a taught day of n periods is n².
-    QTest::addRow("periods 1 and 4: two gaps") << IntList{0b10010} << IntList{} << 0 << 0 << 0.0
-                                               << true << 24.0 + 4;
+    QTest::addRow("periods 1 and 4: two gaps")
+        << IntList{0b10010} << IntList{} << 0 << 0 << 0.0 << true << 24.0 + 4;
     QTest::addRow("gaps free without gap reduction")
         << IntList{0b10010} << IntList{} << 0 << 0 << 0.0 << false << 4.0;
     QTest::addRow("closed periods between lessons are gaps")
         << IntList{0b10010} << IntList{0b01100} << 0 << 0 << 0.0 << true << 24.0 + 4;
-    QTest::addRow("one lone period") << IntList{0b1} << IntList{} << 0 << 0 << 0.0 << true
-                                     << 6.0 + 1;
+    QTest::addRow("one lone period")
+        << IntList{0b1} << IntList{} << 0 << 0 << 0.0 << true << 6.0 + 1;
     QTest::addRow("one block of two is no lone hour")
         << IntList{0b11} << IntList{} << 0 << 0 << 0.0 << true << 4.0;
     QTest::addRow("six periods over a limit of four")
@@ -234,8 +241,8 @@ void TestSolver::teacher_cost_data()
         << IntList{3, 3, 3, 0, 0} << IntList{0, 0, 0, 255, 255} << 0 << 2 << 2.0 << true << 0.0;
     QTest::addRow("no lessons and six free days wished in five")
         << IntList{} << IntList{} << 0 << 6 << 0.0 << true << 80.0;
-    QTest::addRow("balance only on taught days") << IntList{3} << IntList{} << 0 << 0 << 2.0
-                                                 << true << 0.0;
+    QTest::addRow("balance only on taught days")
+        << IntList{3} << IntList{} << 0 << 0 << 2.0 << true << 0.0;
 }
 
 void TestSolver::teacher_cost()
@@ -279,8 +286,7 @@ void TestSolver::group_cost_data()
     QTest::addColumn<double>("cost");
     const IntList week5{0, 1, 2, 3, 4};
     QTest::addRow("three parts on one day: three pairs") << week5 << IntList{0, 0, 0} << 900.0;
-    QTest::addRow("two parts on one day, one after the other") << week5 << IntList{2, 2}
-                                                                << 300.0;
+    QTest::addRow("two parts on one day, one after the other") << week5 << IntList{2, 2} << 300.0;
     QTest::addRow("three parts, one neighbouring pair") << week5 << IntList{0, 1, 3} << 3.0;
     QTest::addRow("four parts in five days never pay for neighbours")
         << week5 << IntList{0, 1, 2, 3} << 0.0;
@@ -346,8 +352,7 @@ void TestSolver::total_cost_adds_the_pieces()
 {
     const Project pr = sample_project();
     Solver s(pr, seeded());
-    s._construct(clock_seconds() + 5);
-    s._insert_leftovers();
+    construct(s);
     double sum = 0.0;
     std::vector<int> classes, teachers, groups;
     for (int r = 0; r < s.C; ++r)
@@ -455,8 +460,7 @@ void TestSolver::running_cost_matches_recount()
         pr.placements.append(p);
     }
     Solver s(pr, seeded(1.0, 5));
-    s._construct(clock_seconds() + 5);
-    s._insert_leftovers();
+    construct(s);
     const Positions start = s.positions();
     const double initial = s.total_cost();
 
@@ -506,10 +510,12 @@ void TestSolver::improve_returns_at_once()
         pr.placements.append({lesson, 1, 1, 0, true});
     }
     int calls = 0;
-    Solver s(pr, seeded(), [&](double, const QString &) { ++calls; }, [&] {
-        ++calls;
-        return false;
-    });
+    Solver s(
+        pr, seeded(), [&](double, const QString &) { ++calls; },
+        [&] {
+            ++calls;
+            return false;
+        });
     s._insert_leftovers();
     const Positions before = s.positions();
     const double now = clock_seconds();
@@ -523,8 +529,7 @@ void TestSolver::improve_obeys_stop_at_a_check()
 {
     const Project pr = sample_project();
     Solver s(pr, seeded());
-    s._construct(clock_seconds() + 5);
-    s._insert_leftovers();
+    construct(s);
     int calls = 0;
     s.stop = [&] {
         ++calls;
@@ -534,6 +539,7 @@ void TestSolver::improve_obeys_stop_at_a_check()
     s._improve(now, now + 100);
     QCOMPARE(calls, 1);
     QCOMPARE(s.stats.iterations, 256LL);
+    QCOMPARE(check_timetable(pr, current_placements(s)), QStringList());
 }
 
 void TestSolver::improve_ends_when_nothing_is_left_to_gain()
@@ -559,9 +565,9 @@ void TestSolver::hot_blocks()
 {
     Project pr = one_class();
     pr.classes.front().closed.insert({2, 0});
-    pr.add_lesson(2, 1, {}, 3, "1+1+1");    // blocks 0, 1, 2
-    pr.add_lesson(2, 1, {}, 1);             // block 3
-    pr.add_lesson(2, 1, {}, 1);             // block 4
+    pr.add_lesson(2, 1, {}, 3, "1+1+1");              // blocks 0, 1, 2
+    pr.add_lesson(2, 1, {}, 1);                       // block 3
+    pr.add_lesson(2, 1, {}, 1);                       // block 4
     const int locked = pr.add_lesson(2, 1, {}, 1).id; // block 5
     pr.placements.append({locked, 0, 1, 3, true});
     Solver s(pr, seeded());
@@ -579,8 +585,7 @@ void TestSolver::sum_cost_of_saved_keeps_positions()
 {
     const Project pr = sample_project();
     Solver s(pr, seeded());
-    s._construct(clock_seconds() + 5);
-    s._insert_leftovers();
+    construct(s);
     const Positions saved = s.positions();
     const double saved_cost = s.total_cost();
     for (int i = 0; i < 40; ++i)

@@ -20,8 +20,8 @@ Options seeded(double seconds, std::int64_t seed)
 int block_of(const Solver &s, int lesson_id, int index)
 {
     for (int i = 0; i < int(s.blocks.size()); ++i)
-        if (s.blocks[std::size_t(i)].lesson->id == lesson_id
-            && s.blocks[std::size_t(i)].index == index)
+        if (s.blocks[std::size_t(i)].lesson->id == lesson_id &&
+            s.blocks[std::size_t(i)].index == index)
             return i;
     return -1;
 }
@@ -56,8 +56,8 @@ std::vector<Placement> current_placements(const Solver &s)
     std::vector<Placement> out;
     for (const Solver::Block &b : s.blocks)
         if (b.pos)
-            out.push_back({b.lesson->id, b.index, s.days[std::size_t(b.pos->day)], b.pos->period,
-                           b.locked});
+            out.push_back(
+                {b.lesson->id, b.index, s.days[std::size_t(b.pos->day)], b.pos->period, b.locked});
     return out;
 }
 
@@ -199,10 +199,10 @@ void TestSolver::block_resources_data()
     QTest::addColumn<int>("load_hard");     // hard of the 2-period block, times 3
     // One class (id 2, index 0), teachers 3 and 4 (indices 1, 2), room 5 (index 3). The
     // lesson has 4 hours in two blocks of 2 on 5 days of 8 periods: 35 positions each.
-    QTest::addRow("class and teacher") << IntList{3} << 0 << IntList{0, 1} << 4
-                                       << 3 * 12 + 3 * 2 - 35;
-    QTest::addRow("teacher named twice") << IntList{3, 3} << 0 << IntList{0, 1, 1} << 8
-                                         << 3 * 12 + 3 * 8 - 35;
+    QTest::addRow("class and teacher")
+        << IntList{3} << 0 << IntList{0, 1} << 4 << 3 * 12 + 3 * 2 - 35;
+    QTest::addRow("teacher named twice")
+        << IntList{3, 3} << 0 << IntList{0, 1, 1} << 8 << 3 * 12 + 3 * 8 - 35;
     QTest::addRow("room") << IntList{3} << 5 << IntList{0, 1, 3} << 4 << 3 * 12 + 3 * 2 - 35;
     QTest::addRow("room that does not exist")
         << IntList{3} << 99 << IntList{0, 1} << 4 << 3 * 12 + 3 * 2 - 35;
@@ -246,12 +246,11 @@ void TestSolver::closed_cells_data()
     QTest::addColumn<int>("day");
     QTest::addColumn<int>("period");
     QTest::addColumn<IntList>("masks"); // per day position
-    QTest::addRow("inside the week") << IntList{0, 1, 2, 3, 4} << 1 << 3
-                                     << IntList{0, 8, 0, 0, 0};
+    QTest::addRow("inside the week") << IntList{0, 1, 2, 3, 4} << 1 << 3 << IntList{0, 8, 0, 0, 0};
     QTest::addRow("saturday in a monday-friday week")
         << IntList{0, 1, 2, 3, 4} << 5 << 2 << IntList{0, 0, 0, 0, 0};
-    QTest::addRow("period past the day") << IntList{0, 1, 2, 3, 4} << 0 << 8
-                                         << IntList{0, 0, 0, 0, 0};
+    QTest::addRow("period past the day")
+        << IntList{0, 1, 2, 3, 4} << 0 << 8 << IntList{0, 0, 0, 0, 0};
     QTest::addRow("wednesday of monday-wednesday-friday")
         << IntList{4, 0, 2} << 2 << 0 << IntList{0, 1, 0};
 }
@@ -277,8 +276,7 @@ void TestSolver::domain_data()
     QTest::addColumn<IntList>("closed_periods"); // of the teacher on Monday
     QTest::addColumn<IntList>("monday_starts");
     QTest::addRow("last start offered") << 4 << 2 << IntList{} << IntList{0, 1, 2};
-    QTest::addRow("closed period inside the span")
-        << 4 << 2 << IntList{1} << IntList{2};
+    QTest::addRow("closed period inside the span") << 4 << 2 << IntList{1} << IntList{2};
     QTest::addRow("long block: two starts") << 4 << 3 << IntList{} << IntList{0, 1};
     QTest::addRow("whole day closed") << 4 << 1 << IntList{0, 1, 2, 3} << IntList{};
     QTest::addRow("block as long as the day") << 3 << 3 << IntList{} << IntList{0};

@@ -72,8 +72,8 @@ bool fits_the_week(const Project &pr, const Placement &p)
 {
     const int length = block_length(pr, p);
     const Lesson *l = pr.lesson(p.lesson_id);
-    if (length == 0 || !pr.school_class(l->class_id) || !on_school_day(pr, p.day)
-        || p.period < 0 || p.period + length > pr.school.periods)
+    if (length == 0 || !pr.school_class(l->class_id) || !on_school_day(pr, p.day) || p.period < 0 ||
+        p.period + length > pr.school.periods)
         return false;
     for (const Resource &r : resources(pr, *l))
         for (int q = p.period; q < p.period + length; ++q)
@@ -84,8 +84,8 @@ bool fits_the_week(const Project &pr, const Placement &p)
 
 bool overlap(const Project &pr, const Placement &a, const Placement &b)
 {
-    if (a.day != b.day || a.period >= b.period + block_length(pr, b)
-        || b.period >= a.period + block_length(pr, a))
+    if (a.day != b.day || a.period >= b.period + block_length(pr, b) ||
+        b.period >= a.period + block_length(pr, a))
         return false;
     const std::vector<Resource> ra = resources(pr, *pr.lesson(a.lesson_id));
     const std::vector<Resource> rb = resources(pr, *pr.lesson(b.lesson_id));
@@ -131,8 +131,8 @@ QStringList check_timetable(const Project &pr, const std::vector<Placement> &pla
                     problems << name + QStringLiteral(": closed hour of ") + where;
                 const auto [it, fresh] = busy.emplace(std::tuple{r.first, r.second, p.day, q}, &p);
                 if (!fresh)
-                    problems << name + QStringLiteral(": clashes with ") + block_name(*it->second)
-                                    + QStringLiteral(" for ") + where;
+                    problems << name + QStringLiteral(": clashes with ") + block_name(*it->second) +
+                                    QStringLiteral(" for ") + where;
             }
     }
 
@@ -149,8 +149,8 @@ QStringList check_timetable(const Project &pr, const std::vector<Placement> &pla
         if (!p->locked)
             continue;
         const auto lock = locks.find(block);
-        if (lock == locks.end() || !same_place(*lock->second, *p)
-            || !fits_the_week(pr, *lock->second))
+        if (lock == locks.end() || !same_place(*lock->second, *p) ||
+            !fits_the_week(pr, *lock->second))
             problems << block_name(*p) + QStringLiteral(": locked, but no such lock was kept");
         else
             kept.push_back(p);
@@ -164,9 +164,8 @@ QStringList check_timetable(const Project &pr, const std::vector<Placement> &pla
                 problems << block_name(*lock) + QStringLiteral(": lock not kept");
             continue;
         }
-        const bool blocked = std::any_of(kept.begin(), kept.end(), [&](const Placement *k) {
-            return overlap(pr, *k, *lock);
-        });
+        const bool blocked = std::any_of(
+            kept.begin(), kept.end(), [&](const Placement *k) { return overlap(pr, *k, *lock); });
         if (!blocked)
             problems << block_name(*lock) + QStringLiteral(": lock dropped without a clash");
     }
