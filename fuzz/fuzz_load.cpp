@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace ruriduziz;
 
@@ -26,13 +27,22 @@ QString input_path()
     return folder + QStringLiteral("/tefra-fuzz-%1.tfr").arg(QCoreApplication::applicationPid());
 }
 
+// The input file, removed again when the fuzzer exits. The exit handler is registered after
+// the name exists, so it runs before the name is destroyed.
+const QString &path()
+{
+    static const QString p = input_path();
+    static const bool cleaned_up = std::atexit([] { QFile::remove(p); }) == 0;
+    (void)cleaned_up;
+    return p;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const QString path = input_path();
     {
-        QFile file(path);
+        QFile file(path());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             || file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
             __builtin_trap();
@@ -40,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     Project pr;
     try {
-        pr = Project::load(path);
+        pr = Project::load(path());
     } catch (const Error &) {
         return 0;
     }
