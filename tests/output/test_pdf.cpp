@@ -14,11 +14,11 @@ using ruriduziz::detail::Pdf;
 namespace {
 
 // "master t", "all c", "one t" (the kind's first owner) and the like.
-std::vector<PdfPart> parts_of(const Project &pr, const QStringList &specs)
+std::vector<PdfPart> parts_of(const Project &pr, const QStringList &texts)
 {
     std::vector<PdfPart> parts;
-    for (const QString &spec : specs) {
-        const QStringList words = spec.split(QLatin1Char(' '));
+    for (const QString &text : texts) {
+        const QStringList words = text.split(QLatin1Char(' '));
         if (words[0] == QLatin1String("master"))
             parts.push_back(PdfPart::master(words[1]));
         else if (words[0] == QLatin1String("all"))
