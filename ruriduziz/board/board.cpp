@@ -9,15 +9,6 @@ Error missing_lesson(int lesson_id)
     return Error(QStringLiteral("Yerleşimdeki %1 numaralı ders projede yok.").arg(lesson_id));
 }
 
-int block_length(const Project &pr, const Lesson &ls, int index)
-{
-    const std::vector<int> lengths = pr.parts(ls);
-    if (index < 0 || index >= int(lengths.size()))
-        throw Error(
-            QStringLiteral("%1 numaralı dersin %2 numaralı bloğu yok.").arg(ls.id).arg(index));
-    return lengths[std::size_t(index)];
-}
-
 } // namespace
 
 void Board::_cover(Project &pr, const std::map<int, Lesson *> &lessons,
@@ -27,7 +18,7 @@ void Board::_cover(Project &pr, const std::map<int, Lesson *> &lessons,
         const auto it = lessons.find(pl.lesson_id);
         if (it == lessons.end())
             throw missing_lesson(pl.lesson_id);
-        const int n = block_length(pr, *it->second, pl.index);
+        const int n = pr.block_length(*it->second, pl.index);
         const std::vector<OwnerKey> owner_keys = keys(*it->second);
         for (int q = 0; q < n; ++q)
             for (const OwnerKey &key : owner_keys)
@@ -79,7 +70,7 @@ Placement *Board::_placement_of(int lesson_id, int index) const
 
 int Board::_block_length(const Lesson &ls, int index) const
 {
-    return block_length(*pr_, ls, index);
+    return pr_->block_length(ls, index);
 }
 
 int Board::length(const Placement &pl) const

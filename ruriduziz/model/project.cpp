@@ -119,6 +119,15 @@ std::vector<int> Project::parts(const Lesson &lesson) const
     return std::vector<int>(std::size_t(std::max(0, lesson.hours)), 1);
 }
 
+int Project::block_length(const Lesson &lesson, int index) const
+{
+    const std::vector<int> lengths = parts(lesson);
+    if (index < 0 || index >= int(lengths.size()))
+        throw Error(QStringLiteral("%1 numaralı dersin %2 numaralı bloğu yok.")
+                        .arg(QString::number(lesson.id), QString::number(index)));
+    return lengths[std::size_t(index)];
+}
+
 int Project::class_hours(int class_id) const
 {
     int sum = 0;

@@ -57,6 +57,10 @@ struct Project
     // Block lengths of a lesson: its split when usable, else the default split, else ones.
     std::vector<int> parts(const Lesson &lesson) const;
 
+    // The length of block `index` of the lesson; an Error when the lesson has no such block,
+    // which only a damaged placement can name.
+    int block_length(const Lesson &lesson, int index) const;
+
     // Weekly hours (the lessons' hours, not their parts).
     int class_hours(int class_id) const;
     int teacher_hours(int teacher_id) const;

@@ -56,17 +56,6 @@ bool belongs_to(const Lesson &ls, const QString &kind, int oid)
     return ls.room_id == oid;
 }
 
-// The block's length; a block index outside the lesson's parts is a damaged placement, which
-// must not be read past the end of the parts.
-int block_length(const Project &pr, const Lesson &ls, const Placement &pl)
-{
-    const std::vector<int> lengths = pr.parts(ls);
-    if (pl.index < 0 || pl.index >= int(lengths.size()))
-        throw Error(
-            QStringLiteral("%1 numaralı dersin %2 numaralı bloğu yok.").arg(ls.id).arg(pl.index));
-    return lengths[std::size_t(pl.index)];
-}
-
 } // namespace
 
 int Owner::id() const
@@ -158,7 +147,7 @@ std::vector<Item> items_for(const Project &pr, const QString &kind, int oid)
             main = school_class->name;
             sub = subject->name + DOT + teacher_names(pr, ls);
         }
-        const int length = block_length(pr, ls, pl);
+        const int length = pr.block_length(ls, pl.index);
         out.push_back(Item{&pl, &ls, main, sub, subject->color, pl.day, pl.period, length});
     }
     return out;

@@ -6,9 +6,9 @@
 #include "ruriduziz/sample/sample.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using namespace ruriduziz;
@@ -138,7 +138,7 @@ void TestSolver::stop_from_another_thread()
     std::thread stopper([&] {
         // Ask once the improvement runs, so that the request ends that phase.
         while (!reported)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            QThread::msleep(1);
         cancel = true;
     });
     const Result res = solve(
