@@ -1,0 +1,34 @@
+#pragma once
+
+// Writing the timetable's PDF or workbook from a page: the file name proposed in the save
+// dialog, and the write itself, which never leaves a half-written file at the chosen path and
+// never opens a file that was not written.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ruriduziz {
+
+// `name` made fit to be a file's stem on every system: path separators, the characters that
+// Windows refuses in a name and control characters become "-", and leading or trailing blanks
+// and dots go. A name left empty becomes `fallback`.
+QString file_stem(const QString &name, const QString &fallback);
+
+// The program's documents folder joined with the stem of `name` and `suffix` (".pdf").
+QString proposed_file(const QString &name, const QString &fallback, const QString &suffix);
+
+// The program's documents folder ("Tefra Ders Programı" in the user's documents), created when
+// missing; where every file dialog starts.
+QString output_folder();
+
+// Runs `write` on a fresh temporary file beside `path` and puts it in place of `path` once the
+// writer has finished. A writer's error, or a failure to put the file in place, is shown as a
+// warning that names the file; the old file at `path` then stays as it was and nothing is
+// opened. A written file is opened with the system's default program. True when written.
+bool write_and_open(QWidget *parent, const QString &path,
+                    const std::function<void(const QString &)> &write);
+
+} // namespace ruriduziz
