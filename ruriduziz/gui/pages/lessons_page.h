@@ -1,0 +1,85 @@
+#pragma once
+
+// Step 5, the lesson distribution: a class on the left, its lessons in a table on the right,
+// one row per lesson with a widget in every cell. Every edit goes straight into the project's
+// own lesson record.
+//
+// The page keeps no project data of its own. The class list's items and every row widget's
+// connection carry ids (class id, lesson id), looked up in the project when the user acts: a
+// rebuild of the table runs inside the signal of a row widget, and a project may be replaced
+// while the old rows still exist, so no widget may hold a record.
+
+#include "ruriduziz/gui/pages/page.h"
+
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+class QAbstractItemModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+
+namespace ruriduziz {
+
+class LessonsPage : public Page
+{
+    Q_OBJECT
+
+public:
+    static const QStringList COLS;
+
+    explicit LessonsPage(Project *pr);
+
+    // Refills the class list keeping the current row number, and shows the current class.
+    void refresh() override;
+    // The rows of the old project go at once; everything else is reloaded at the next refresh.
+    void use_project(Project *pr) override;
+
+    // The text of the class list line: "5-A    35 / 35".
+    QString _line(const SchoolClass &c) const;
+    // The class of the list's current row, or nullptr (also when it is gone from the project).
+    SchoolClass *_current() const;
+    // Rewrites the state line and the current class's list line.
+    void _update_state();
+
+    // Rebuilds every row of the table for the current class.
+    void _show();
+
+    // The entries (text, id) of a teacher choice: "— Seçilmedi —", then the teachers sorted
+    // by name, by code point, each with its weekly hours.
+    std::vector<std::pair<QString, int>> _teacher_entries() const;
+    // A teacher choice of a row over the entries' model that the rows of one rebuild share.
+    QComboBox *_teacher_combo(int value, int lesson_id, int slot_index,
+                              QAbstractItemModel *teachers);
+
+    // The handlers of the row widgets, by lesson id; a lesson that is gone is left alone.
+    void _changed();
+    void _set_subject(int lesson_id, int sid);
+    void _suggest_teacher(Lesson &ls);
+    void _set_teacher(int lesson_id, int slot, int tid);
+    void _set_hours(int lesson_id, int value, QLineEdit *edit);
+    void _set_split(int lesson_id, const QString &text, QLineEdit *edit);
+    void _set_room(int lesson_id, int rid);
+    void _remove(int lesson_id);
+
+    // "+ Ders ekle" and "Başka sınıftan kopyala...".
+    void _add();
+    void _copy();
+
+    QListWidget *classes;
+    QLabel *state;
+    QTableWidget *table;
+
+private:
+    // Parent of the entry models of the current rows; replaced at every rebuild.
+    QObject *row_models_ = nullptr;
+};
+
+// The split field's look while its text cannot be used.
+inline constexpr const char *BAD_SPLIT_STYLE = "border:1px solid #DC2626; background:#FDECEC";
+
+} // namespace ruriduziz
