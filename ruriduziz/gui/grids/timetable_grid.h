@@ -13,13 +13,13 @@
 
 #include "ruriduziz/board/board.h"
 #include "ruriduziz/gui/grids/week.h"
+#include "ruriduziz/solver/options.h"
 #include "ruriduziz/views/views.h"
 
 #include <QPointF>
 #include <QString>
 #include <QWidget>
 
-#include <compare>
 #include <map>
 #include <optional>
 #include <vector>
@@ -29,14 +29,6 @@ class QPainter;
 class QRectF;
 
 namespace ruriduziz {
-
-// One lesson block by its ids: block `index` of the lesson's parts.
-struct BlockId
-{
-    int lesson_id = 0;
-    int index = 0;
-    friend auto operator<=>(const BlockId &, const BlockId &) = default;
-};
 
 class TimetableGrid : public QWidget
 {
@@ -59,9 +51,9 @@ public:
     // of the week by the board's answer for it; a block without a placement gets free cells
     // only. A lesson that is not the shown project's own, or an index past its parts, clears.
     void select(const Lesson *lesson, int index);
-    void select(std::optional<BlockId> block);
+    void select(std::optional<BlockRef> block);
 
-    std::optional<BlockId> selected() const { return selected_; }
+    std::optional<BlockRef> selected() const { return selected_; }
     const std::map<Cell, Option> &options() const { return options_; }
     const std::vector<Item> &items() const { return items_; }
     const QString &kind() const { return kind_; }
@@ -104,7 +96,7 @@ private:
     int owner_id_ = 0;
     const CellSet *closed_ = nullptr; // the owner's own set; nullptr shows none closed
     std::vector<Item> items_;
-    std::optional<BlockId> selected_;
+    std::optional<BlockRef> selected_;
     std::map<Cell, Option> options_;
     // While a block is dragged: the grabbed period minus the block's first period.
     std::optional<int> drag_offset_;
