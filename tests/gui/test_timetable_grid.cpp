@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -47,8 +48,9 @@ void send(QWidget *w, QEvent::Type type, QPointF pos, Qt::MouseButton button)
     QApplication::sendEvent(w, &e);
 }
 
-// Runs `act` on the next popup menu once it is open, from the menu's own event loop.
-void when_popup(std::function<void(QMenu *)> act)
+// Runs `act` on the next popup menu once it is open, from the menu's own event loop. The
+// timer stops when it has acted, so one still running afterwards means no menu opened.
+QPointer<QTimer> when_popup(std::function<void(QMenu *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -60,6 +62,7 @@ void when_popup(std::function<void(QMenu *)> act)
         }
     });
     timer->start();
+    return timer;
 }
 
 void choose(QMenu *menu, const QString &text)
@@ -157,13 +160,17 @@ struct Fixture
                 send(&grid, QEvent::MouseButtonPress, pos, Qt::RightButton);
             else if (op == QLatin1String("C")) {
                 const QString text = w.mid(2).join(QLatin1Char(' '));
-                when_popup([text](QMenu *menu) {
+                QPointer<QTimer> waiting = when_popup([text](QMenu *menu) {
                     if (text == QLatin1String("-"))
                         menu->close();
                     else
                         choose(menu, text);
                 });
                 send(&grid, QEvent::MouseButtonPress, pos, Qt::RightButton);
+                const bool opened = waiting && !waiting->isActive();
+                delete waiting;
+                if (!opened)
+                    QTest::qFail("no menu opened", __FILE__, __LINE__);
             } else if (op == QLatin1String("S")) {
                 if (w[1] == QLatin1String("-"))
                     grid.select(std::nullopt);
@@ -206,6 +213,8 @@ private slots:
     void menu_action_after_placements_replaced();
     void clear_forgets_everything();
     void paints_fills_and_outlines();
+    void block_texts_data();
+    void block_texts();
 };
 
 void TestTimetableGrid::geometry_data()
@@ -525,6 +534,7 @@ void TestTimetableGrid::menu_action_after_placements_replaced()
         choose(menu, QStringLiteral("Bu saate kilitle"));
     });
     send(&f.grid, QEvent::MouseButtonPress, centre(1, 1), Qt::RightButton);
+    QVERIFY(!f.grid.selected());
     QCOMPARE(f.log, QStringList{QStringLiteral("lock 11 0")});
     QVERIFY(f.pr->placements[2].locked);
     QVERIFY(f.grid._item_at(Cell{1, 0})->placement->locked);
@@ -540,7 +550,7 @@ void TestTimetableGrid::clear_forgets_everything()
     QVERIFY(!f.grid.selected());
     QVERIFY(f.grid.items().empty());
     QVERIFY(!f.grid.grab().isNull());
-    f.run(QStringLiteral("M 4.3; R 4.3; P 0.0; C 0.0 -"));
+    f.run(QStringLiteral("M 4.3; R 4.3; P 0.0; Pr 0.0"));
     QVERIFY(f.log == QStringList{QStringLiteral("message ") + PICKED});
 }
 
@@ -578,6 +588,55 @@ void TestTimetableGrid::paints_fills_and_outlines()
     img = f.grid.grab().toImage();
     QCOMPARE(pixel(img, x(3) + 2, y(4) + CH), QColor(QStringLiteral("#B91C1C")));
     QCOMPARE(cell_fill(img, 4, 3), QColor(QStringLiteral("#BDECC6"))); // the old outline went
+}
+
+void TestTimetableGrid::block_texts_data()
+{
+    QTest::addColumn<QString>("main");
+    QTest::addColumn<QString>("sub");
+    QTest::addColumn<QSizeF>("inner");
+    QTest::addColumn<QString>("expected"); // drawn main | drawn sub, "-" when left out
+    // The inner box of a one-period block at the minimum size is 68 x 37.25 with five days.
+    const QString ok = QStringLiteral("Türkçe");
+    const QString teachers = QStringLiteral("Selma Akyürek");
+    QTest::addRow("both fit") << ok << teachers << QSizeF(120, 80) << "Türkçe|Selma Akyürek";
+    QTest::addRow("main wraps onto lines")
+        << "Beden Eğitimi ve Spor"
+        << "Burak" << QSizeF(90, 120) << "Beden Eğitimi ve Spor|Burak";
+    QTest::addRow("too tall: sub on one elided line")
+        << ok << "Selma Akyürek · Spor salonu · Bilişim" << QSizeF(80, 34) << "Türkçe|elided";
+    QTest::addRow("a word wider than the box is elided")
+        << "Matematikçiliğinizdendir"
+        << "Hülya" << QSizeF(68, 80) << "elided|Hülya";
+    QTest::addRow("a sub word wider than the box is elided")
+        << ok << "Kılıçarslanoğullarından" << QSizeF(68, 80) << "Türkçe|elided";
+    QTest::addRow("far too low: the main text alone")
+        << "Sosyal Bilgiler" << teachers << QSizeF(68, 12) << "elided|-";
+}
+
+void TestTimetableGrid::block_texts()
+{
+    QFETCH(QString, main);
+    QFETCH(QString, sub);
+    QFETCH(QSizeF, inner);
+    QFETCH(QString, expected);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont small = QApplication::font();
+    small.setPointSizeF(std::max(7.5, small.pointSizeF() - 1.5));
+    const BlockText t = fit_block_text(main, sub, bold, small, inner);
+    const auto shown = [](const QString &drawn, const QString &given) {
+        return drawn == given ? drawn : drawn.endsWith(QChar(0x2026)) ? "elided" : "cut:" + drawn;
+    };
+    QCOMPARE(shown(t.main, main) + "|" + (t.both ? shown(t.sub, sub) : QStringLiteral("-")),
+             expected);
+    // Whatever is drawn fits the box: in width always, in height when both are drawn.
+    const int width = int(inner.width());
+    QVERIFY(QFontMetrics(bold)
+                .boundingRect(QRect(0, 0, width, 1000), Qt::AlignCenter | Qt::TextWordWrap, t.main)
+                .width() <= width);
+    if (t.both)
+        QVERIFY(t.main_h + t.sub_h <= inner.height());
 }
 
 QTEST_MAIN(TestTimetableGrid)

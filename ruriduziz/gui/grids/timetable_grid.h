@@ -16,7 +16,9 @@
 #include "ruriduziz/solver/options.h"
 #include "ruriduziz/views/views.h"
 
+#include <QFont>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -24,11 +26,24 @@
 #include <optional>
 #include <vector>
 
-class QFont;
 class QPainter;
 class QRectF;
 
 namespace ruriduziz {
+
+// The texts of one block as they fit into its inner box: both texts (the main one wrapped, the
+// sub text whole or elided to one line) centred as a pair, or, when even that is too tall, the
+// main text alone elided to one line. A word wider than the box is elided, never cut.
+struct BlockText
+{
+    QString main;
+    QString sub;
+    double main_h; // heights of the two texts as laid out
+    double sub_h;
+    bool both; // false: only `main` is drawn, on one line
+};
+BlockText fit_block_text(const QString &main, const QString &sub, const QFont &bold,
+                         const QFont &small, QSizeF inner);
 
 class TimetableGrid : public QWidget
 {

@@ -37,6 +37,32 @@ const Option *find_option(const std::map<Cell, Option> &options, Cell c)
 
 } // namespace
 
+BlockText fit_block_text(const QString &main, const QString &sub, const QFont &bold,
+                         const QFont &small, QSizeF inner)
+{
+    const QFontMetrics fm_main(bold);
+    const QFontMetrics fm_sub(small);
+    const int width = int(inner.width());
+    const int wrap = Qt::AlignCenter | Qt::TextWordWrap;
+    // Word wrapping cannot break a single word that is wider than the block: drawn, it would
+    // be cut mid-letter at the block's edges, so it counts as not fitting and is elided like a
+    // text that is too tall.
+    const QRect box(0, 0, width, 1000);
+    const QRect main_box = fm_main.boundingRect(box, wrap, main);
+    const QRect sub_box = fm_sub.boundingRect(box, wrap, sub);
+    BlockText t{main, sub, double(main_box.height()), double(sub_box.height()), true};
+    if (t.main_h + t.sub_h > inner.height() || sub_box.width() > width) {
+        t.sub = fm_sub.elidedText(sub, Qt::ElideRight, width);
+        t.sub_h = fm_sub.height();
+    }
+    if (t.main_h + t.sub_h > inner.height() || main_box.width() > width) {
+        t.main = fm_main.elidedText(main, Qt::ElideRight, width);
+        t.main_h = fm_main.height();
+    }
+    t.both = t.main_h + t.sub_h <= inner.height();
+    return t;
+}
+
 void TimetableGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -138,34 +164,19 @@ void TimetableGrid::_draw_item(QPainter &p, const Item &it, const QRectF &rect, 
     p.drawRoundedRect(rect, 6, 6);
 
     const QRectF inner = rect.adjusted(5, 2, -5, -2);
-    const QFontMetrics fm_main(bold);
-    const QFontMetrics fm_sub(small);
-    const int width = int(inner.width());
+    const BlockText text = fit_block_text(it.main, it.sub, bold, small, inner.size());
     const int wrap = Qt::AlignCenter | Qt::TextWordWrap;
-    QString main = it.main;
-    QString sub = it.sub;
-    double main_h = fm_main.boundingRect(QRect(0, 0, width, 1000), wrap, main).height();
-    double sub_h = fm_sub.boundingRect(QRect(0, 0, width, 1000), wrap, sub).height();
-    if (main_h + sub_h > inner.height()) {
-        sub = fm_sub.elidedText(it.sub, Qt::ElideRight, width);
-        sub_h = fm_sub.height();
-    }
-    if (main_h + sub_h > inner.height()) {
-        main = fm_main.elidedText(it.main, Qt::ElideRight, width);
-        main_h = fm_main.height();
-    }
-    if (main_h + sub_h <= inner.height()) {
-        const double y = inner.top() + (inner.height() - main_h - sub_h) / 2;
-        p.setFont(bold);
-        p.setPen(TEXT);
-        p.drawText(QRectF(inner.left(), y, inner.width(), main_h), wrap, main);
+    p.setFont(bold);
+    p.setPen(TEXT);
+    if (text.both) {
+        const double y = inner.top() + (inner.height() - text.main_h - text.sub_h) / 2;
+        p.drawText(QRectF(inner.left(), y, inner.width(), text.main_h), wrap, text.main);
         p.setFont(small);
         p.setPen(SUB_TEXT);
-        p.drawText(QRectF(inner.left(), y + main_h, inner.width(), sub_h), wrap, sub);
+        p.drawText(QRectF(inner.left(), y + text.main_h, inner.width(), text.sub_h), wrap,
+                   text.sub);
     } else {
-        p.setFont(bold);
-        p.setPen(TEXT);
-        p.drawText(inner, Qt::AlignCenter, main);
+        p.drawText(inner, Qt::AlignCenter, text.main);
     }
 
     if (it.placement->locked) {
