@@ -32,8 +32,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t0)
+template <typename F> double timed(F &&f)
 {
+    const auto t0 = Clock::now();
+    f();
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
@@ -110,31 +112,27 @@ int main(int argc, char **argv)
                 qPrintable(busiest->name), most,
                 pr.active_days().size() * std::size_t(pr.school.periods));
 
-    std::unique_ptr<Board> board;
+    // The first paint loads the fonts and fills the glyph caches, which a user pays once per
+    // start, not at every pick: it is done before the clock runs.
+    std::unique_ptr<Board> board = std::make_unique<Board>(pr);
+    grid.show_owner(&pr, board.get(), QStringLiteral("t"), *busiest);
+    paint();
+
     Series build, show, show_paint, show_total, pick, pick_paint, pick_total;
     for (int k = 0; k < repeat; ++k) {
         grid.select(std::nullopt);
-        auto t0 = Clock::now();
-        board = std::make_unique<Board>(pr);
-        const double b = ms_since(t0);
-        auto t1 = Clock::now();
-        grid.show_owner(&pr, board.get(), QStringLiteral("t"), *busiest);
-        const double s = ms_since(t1);
-        auto t2 = Clock::now();
-        paint();
-        const double p = ms_since(t2);
+        const double b = timed([&] { board = std::make_unique<Board>(pr); });
+        const double s =
+            timed([&] { grid.show_owner(&pr, board.get(), QStringLiteral("t"), *busiest); });
+        const double p = timed(paint);
         build.add(b);
         show.add(s);
         show_paint.add(p);
         show_total.add(b + s + p);
 
         const Item &it = grid.items()[std::size_t(k) % grid.items().size()];
-        auto t3 = Clock::now();
-        grid.select(it.lesson, it.placement->index);
-        const double o = ms_since(t3);
-        auto t4 = Clock::now();
-        paint();
-        const double q = ms_since(t4);
+        const double o = timed([&] { grid.select(it.lesson, it.placement->index); });
+        const double q = timed(paint);
         pick.add(o);
         pick_paint.add(q);
         pick_total.add(o + q);
