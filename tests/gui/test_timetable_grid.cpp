@@ -176,7 +176,7 @@ struct Fixture
                     grid.select(std::nullopt);
                 else
                     grid.select(
-                        BlockRef{w[1].section('.', 0, 0).toInt(), w[1].section('.', 1).toInt()});
+                        BlockId{w[1].section('.', 0, 0).toInt(), w[1].section('.', 1).toInt()});
             } else if (op == QLatin1String("N")) {
                 show(false);
             } else {
@@ -377,7 +377,7 @@ void TestTimetableGrid::kept_selection_dropped_when_its_block_is_gone()
     QFETCH(int, index);
     QFETCH(QString, change);
     Fixture f;
-    f.grid.select(BlockRef{lesson, index});
+    f.grid.select(BlockId{lesson, index});
     if (change == QLatin1String("cut")) {
         Lesson *ls = f.pr->lesson(10);
         ls->hours = 2;

@@ -46,10 +46,10 @@ void TimetableGrid::clear()
 
 void TimetableGrid::select(const Lesson *lesson, int index)
 {
-    select(lesson ? std::optional<BlockRef>(BlockRef{lesson->id, index}) : std::nullopt);
+    select(lesson ? std::optional<BlockId>(BlockId{lesson->id, index}) : std::nullopt);
 }
 
-void TimetableGrid::select(std::optional<BlockRef> block)
+void TimetableGrid::select(std::optional<BlockId> block)
 {
     selected_ = block;
     _load_options();

@@ -31,6 +31,10 @@ class QRectF;
 
 namespace ruriduziz {
 
+// One lesson block by its ids, block `index` of the lesson's parts: the same pair the solver
+// reports its impossible blocks with.
+using BlockId = BlockRef;
+
 // The texts of one block as they fit into its inner box: both texts (the main one wrapped, the
 // sub text whole or elided to one line) centred as a pair, or, when even that is too tall, the
 // main text alone elided to one line. A word wider than the box is elided, never cut.
@@ -66,9 +70,9 @@ public:
     // of the week by the board's answer for it; a block without a placement gets free cells
     // only. A lesson that is not the shown project's own, or an index past its parts, clears.
     void select(const Lesson *lesson, int index);
-    void select(std::optional<BlockRef> block);
+    void select(std::optional<BlockId> block);
 
-    std::optional<BlockRef> selected() const { return selected_; }
+    std::optional<BlockId> selected() const { return selected_; }
     const std::map<Cell, Option> &options() const { return options_; }
     const std::vector<Item> &items() const { return items_; }
     const QString &kind() const { return kind_; }
@@ -111,7 +115,7 @@ private:
     int owner_id_ = 0;
     const CellSet *closed_ = nullptr; // the owner's own set; nullptr shows none closed
     std::vector<Item> items_;
-    std::optional<BlockRef> selected_;
+    std::optional<BlockId> selected_;
     std::map<Cell, Option> options_;
     // While a block is dragged: the grabbed period minus the block's first period.
     std::optional<int> drag_offset_;

@@ -56,7 +56,7 @@ void TimetableGrid::mousePressEvent(QMouseEvent *event)
         emit message(LOCKED);
         return;
     }
-    const BlockRef picked{it->lesson->id, it->placement->index};
+    const BlockId picked{it->lesson->id, it->placement->index};
     const int first = it->period;
     select(picked);
     drag_offset_ = cell->period - first;
@@ -101,7 +101,7 @@ void TimetableGrid::mouseReleaseEvent(QMouseEvent *event)
 
 bool TimetableGrid::_try_drop(int d, int r)
 {
-    const BlockRef block = *selected_;
+    const BlockId block = *selected_;
     const auto opt = options_.find(Cell{d, r});
     if (opt == options_.end()) {
         emit message(DOES_NOT_FIT);
@@ -122,7 +122,7 @@ void TimetableGrid::_context(const Item &it, QPoint pos)
     // The menu runs its own event loop, inside which the page answers the chosen action by
     // rebuilding its board and this grid's items: the block is copied as ids now, and nothing
     // taken before the menu opened is read once it has closed.
-    const BlockRef block{it.lesson->id, it.placement->index};
+    const BlockId block{it.lesson->id, it.placement->index};
     const bool locked = it.placement->locked;
     QPointer<QMenu> menu = new QMenu(this);
     QAction *lock =
