@@ -65,6 +65,17 @@ QAbstractButton *tab(ProgramPage &page, const QString &text)
     return nullptr;
 }
 
+// Makes a row of the owner list current and shows it, as the list's signal would; a failure
+// then comes straight from the page.
+void show_row(ProgramPage &page, int row)
+{
+    {
+        const QSignalBlocker quiet(page.owners);
+        page.owners->setCurrentRow(row);
+    }
+    page._show_owner();
+}
+
 QPoint center(const TimetableGrid *grid, int day, int period)
 {
     const auto g = grid->_geo();
@@ -117,6 +128,7 @@ private slots:
     void throwing_solver_shows_the_tail();
     void destroyed_during_a_build();
     void use_project_drops_derived_data();
+    void damaged_lesson_fails_without_breaking_the_page();
 };
 
 void TestProgramPage::owners_per_tab_data()
@@ -803,6 +815,39 @@ void TestProgramPage::use_project_drops_derived_data()
         QCOMPARE(lines(page.owners), QStringList{"5-A"});
         page.use_project(&pr);
     }
+}
+
+void TestProgramPage::damaged_lesson_fails_without_breaking_the_page()
+{
+    // A hand-edited file: a placed lesson of 5-A names a subject the school does not have.
+    // Showing that week fails (the window's boundary reports it); the page stays usable.
+    Project pr = placed();
+    pr.lesson(10)->subject_id = 99;
+    ProgramPage page(&pr);
+    page.resize(1100, 700);
+    QVERIFY_THROWS_EXCEPTION(Error, page.refresh());
+    QVERIFY(page.grid->items().empty());
+    QVERIFY(!page.grid->grab().isNull());
+    QVERIFY(page.status->text().contains(QStringLiteral("1 saat ders yerleşmedi")));
+    QCOMPARE(lines(page.left_list), QStringList{"5-A · Fen Bilimleri (1 saat)"});
+    // 6-B's week has nothing damaged; edits and undo go on there.
+    show_row(page, 1);
+    QCOMPARE(page.grid->items().size(), std::size_t(1));
+    page._toggle_lock(11, 0);
+    QVERIFY(pr.placements[2].locked);
+    page.undo();
+    QVERIFY(!pr.placements[2].locked);
+    // Back on 5-A, with placements replaced under a grid that failed to show them.
+    page._toggle_lock(11, 0);
+    QVERIFY_THROWS_EXCEPTION(Error, show_row(page, 0));
+    QVERIFY_THROWS_EXCEPTION(Error, page.undo());
+    QVERIFY(page.grid->items().empty());
+    QVERIFY(!page.grid->grab().isNull());
+    // The first room holds the damaged lesson too; the second one shows.
+    QVERIFY_THROWS_EXCEPTION(Error, page._set_kind(QStringLiteral("r")));
+    QCOMPARE(page.owner_label->text(), QString());
+    show_row(page, 1);
+    QCOMPARE(page.owner_label->text(), QStringLiteral("Bilişim sınıfı   ·   haftalık 0 saat"));
 }
 
 QTEST_MAIN(TestProgramPage)

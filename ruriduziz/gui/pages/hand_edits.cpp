@@ -58,8 +58,8 @@ void ProgramPage::undo()
 void ProgramPage::_after_change()
 {
     _rebuild_board();
-    _show_owner();
     _update_status();
+    _show_owner();
     emit edited();
 }
 

@@ -28,8 +28,6 @@ ProgramPage::ProgramPage(Project *pr)
            QStringLiteral("Düğmeye basın, program dersleri çakışmasız yerleştirsin. Sonra "
                           "istediğiniz dersi fareyle başka saate taşıyabilirsiniz."))
 {
-    _rebuild_board();
-
     auto *bar = new QHBoxLayout;
     go =
         button(QStringLiteral("Programı oluştur"), QStringLiteral("primary"), [this] { _build(); });
@@ -132,6 +130,7 @@ ProgramPage::ProgramPage(Project *pr)
     connect(grid, &TimetableGrid::lockToggled, this, &ProgramPage::_toggle_lock);
     connect(grid, &TimetableGrid::removeRequested, this, &ProgramPage::_remove);
     connect(left_list, &QListWidget::itemClicked, this, &ProgramPage::_pick_unplaced);
+    _rebuild_board();
 }
 
 ProgramPage::~ProgramPage()
@@ -149,7 +148,14 @@ ProgramPage::~ProgramPage()
 
 void ProgramPage::_rebuild_board()
 {
-    board = std::make_unique<Board>(*pr);
+    try {
+        board = std::make_unique<Board>(*pr);
+    } catch (...) {
+        // The grid must not keep reading a board of placements that may be gone.
+        grid->clear();
+        board.reset();
+        throw;
+    }
 }
 
 void ProgramPage::_select(int lesson_id, int index)
@@ -174,23 +180,25 @@ void ProgramPage::use_project(Project *project)
 void ProgramPage::refresh()
 {
     pr->normalize();
-    board.reset();
     _rebuild_board();
-    _fill_owners();
+    // The status first: it is still right when a damaged lesson stops the week from showing.
     _update_status();
+    _fill_owners();
 }
 
 void ProgramPage::_fill_owners()
 {
     const int noted = owners->currentRow();
     {
+        // The week is shown once, below, and not from inside the list's signal: a damaged
+        // lesson's error then reaches the boundary without passing through Qt's signal code.
         const QSignalBlocker quiet(owners);
         owners->clear();
         for (const Owner &o : ruriduziz::owners(*pr, kind))
             owners->addItem(o.name());
+        if (owners->count() > 0)
+            owners->setCurrentRow(std::max(0, std::min(noted, owners->count() - 1)));
     }
-    if (owners->count() > 0)
-        owners->setCurrentRow(std::max(0, std::min(noted, owners->count() - 1)));
     _show_owner();
 }
 
@@ -216,15 +224,20 @@ void ProgramPage::_show_owner()
     if (!board)
         return;
     const auto item = _owner();
-    // The label first: a damaged lesson makes the grid's week fail, and the boundary then
-    // reports it with the rest of the page in order.
-    if (!item)
+    try {
+        owner_label->setText(item ? owner_title(kind, *item) + QStringLiteral("   ·   haftalık ") +
+                                        QString::number(weekly_hours(*pr, kind, item->id())) +
+                                        QStringLiteral(" saat")
+                                  : QString());
+        grid->show_owner(pr, board.get(), kind, item);
+    } catch (...) {
+        // A damaged lesson (its subject gone) cannot be shown. The grid keeps its old week on
+        // a failure, and that week reads the board and placements just replaced: it lets go of
+        // them before the error goes on to the window's boundary.
         owner_label->clear();
-    else
-        owner_label->setText(owner_title(kind, *item) + QStringLiteral("   ·   haftalık ") +
-                             QString::number(weekly_hours(*pr, kind, item->id())) +
-                             QStringLiteral(" saat"));
-    grid->show_owner(pr, board.get(), kind, item);
+        grid->clear();
+        throw;
+    }
 }
 
 void ProgramPage::_say(const QString &text)
