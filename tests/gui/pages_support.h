@@ -3,9 +3,12 @@
 // What the tests of the data-entry steps share: acting on widgets the way a user does.
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ruriduziz::testing {
 
@@ -18,6 +21,19 @@ inline void retype(QLineEdit *edit, const QString &text)
         QTest::keyClick(edit, Qt::Key_Backspace);
     else
         QTest::keyClicks(edit, text);
+}
+
+// Runs steps of the form "field=text", each retyping the named field; returns the number of
+// keys pressed, each of which is one edit.
+inline int retype_steps(const QStringList &steps, const QHash<QString, QLineEdit *> &fields)
+{
+    int keys = 0;
+    for (const QString &step : steps) {
+        const QString text = step.section(QLatin1Char('='), 1);
+        retype(fields.value(step.section(QLatin1Char('='), 0, 0)), text);
+        keys += std::max(1, int(text.size()));
+    }
+    return keys;
 }
 
 // Lays the widget out at the window's smallest page size and shows it, so that painted

@@ -166,9 +166,9 @@ void TestSubjectsPage::short_name_follows_the_name()
     pr.subjects[0].short_name = stored_short;
     SubjectsPage page(&pr);
     page.refresh();
-    for (const QString &step : steps)
-        retype(step.startsWith(QStringLiteral("name")) ? page.name : page.short_name,
-               step.section(QLatin1Char('='), 1));
+    QSignalSpy edited(&page, &Page::edited);
+    const int keys = retype_steps(steps, {{"name", page.name}, {"short", page.short_name}});
+    QCOMPARE(edited.count(), keys);
     QCOMPARE(pr.subjects[0].short_name, short_after);
     QCOMPARE(page.short_name->text(), short_after);
     QCOMPARE(page.list->item(0)->text(), pr.subjects[0].name);

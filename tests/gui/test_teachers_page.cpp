@@ -132,16 +132,8 @@ void TestTeachersPage::short_name_follows_the_name()
     TeachersPage page(&pr);
     page.refresh();
     QSignalSpy edited(&page, &Page::edited);
-    int keys = 0;
-    for (const QString &step : steps) {
-        const QString field = step.section(QLatin1Char('='), 0, 0);
-        const QString text = step.section(QLatin1Char('='), 1);
-        QLineEdit *edit = field == QStringLiteral("name")    ? page.name
-                          : field == QStringLiteral("short") ? page.short_name
-                                                             : page.branch;
-        retype(edit, text);
-        keys += std::max(1, int(text.size()));
-    }
+    const int keys = retype_steps(
+        steps, {{"name", page.name}, {"short", page.short_name}, {"branch", page.branch}});
     const Teacher &t = pr.teachers[0];
     QCOMPARE(t.short_name, short_after);
     QCOMPARE(page.short_name->text(), short_after);

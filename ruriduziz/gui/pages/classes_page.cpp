@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QSpinBox>
 
 namespace ruriduziz {
@@ -22,10 +21,10 @@ const QString SECTION_LETTERS = QStringLiteral("ABCÇDEFGHIİJKLMNOÖPRSŞTUÜ")
 } // namespace
 
 ClassesPage::ClassesPage(Project *pr)
-    : RecordListPage(pr, QStringLiteral("Sınıflar"),
-                     QStringLiteral("Sınıf ve şubeleri ekleyin. Virgülle ayırarak birden çok "
-                                    "yazabilirsiniz: 5-A, 5-B, 6-A"),
-                     QStringLiteral("5-A, 5-B, 5-C"))
+    : DataListPage(pr, QStringLiteral("Sınıflar"),
+                   QStringLiteral("Sınıf ve şubeleri ekleyin. Virgülle ayırarak birden çok "
+                                  "yazabilirsiniz: 5-A, 5-B, 6-A"),
+                   QStringLiteral("5-A, 5-B, 5-C"))
 {
     left->addWidget(
         button(QStringLiteral("Şubeleri otomatik oluştur..."), {}, [this] { _generate(); }));
@@ -55,7 +54,7 @@ ClassesPage::ClassesPage(Project *pr)
 void ClassesPage::use_project(Project *project)
 {
     // The grid edits a set inside the old project: let it go before that project does.
-    RecordListPage::use_project(project);
+    DataListPage::use_project(project);
     grid->bind(project, nullptr);
 }
 
@@ -66,18 +65,7 @@ QString ClassesPage::line(const SchoolClass &c) const
 
 void ClassesPage::add_names(const QString &text)
 {
-    QSet<QString> have;
-    for (const SchoolClass &c : pr->classes)
-        have.insert(c.name);
-    QString joined = text;
-    joined.replace(QLatin1Char('\n'), QLatin1Char(','));
-    for (const QString &raw : joined.split(QLatin1Char(','))) {
-        const QString piece = raw.trimmed();
-        if (piece.isEmpty() || have.contains(piece))
-            continue;
-        pr->add_class(piece);
-        have.insert(piece);
-    }
+    add_new_names(text, [this](const QString &name) { pr->add_class(name); });
 }
 
 void ClassesPage::show_current()
@@ -108,12 +96,7 @@ void ClassesPage::_generate()
     sections->setValue(3);
     form->addRow(QStringLiteral("Sınıf seviyeleri"), levels);
     form->addRow(QStringLiteral("Her seviyede şube sayısı"), sections);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Oluştur"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(dialog_buttons(&dialog, QStringLiteral("Oluştur")));
     if (dialog.exec() != QDialog::Accepted)
         return;
 
@@ -145,19 +128,9 @@ void ClassesPage::_apply_all()
 
 void ClassesPage::_delete()
 {
-    const SchoolClass *c = current();
-    if (!c)
-        return;
-    if (!ask(this, QStringLiteral("Sınıfı sil"),
-             c->name + QStringLiteral(" ve bu sınıfın bütün dersleri silinsin mi?")))
-        return;
-    // The question ran an event loop: look the class up again.
-    c = current();
-    if (!c)
-        return;
-    pr->remove_class(*c);
-    refresh();
-    emit edited();
+    delete_current(QStringLiteral("Sınıfı sil"),
+                   QStringLiteral(" ve bu sınıfın bütün dersleri silinsin mi?"),
+                   &Project::remove_class);
 }
 
 } // namespace ruriduziz

@@ -3,7 +3,7 @@
 // Step 2, the classes: added by name or generated as levels × sections, renamed, given the
 // hours in which they get no lesson, and deleted with their lessons.
 
-#include "ruriduziz/gui/pages/list_detail_page.h"
+#include "ruriduziz/gui/pages/data_list_page.h"
 
 class QLineEdit;
 
@@ -11,7 +11,7 @@ namespace ruriduziz {
 
 class ClosedGrid;
 
-class ClassesPage : public RecordListPage<SchoolClass>
+class ClassesPage : public DataListPage<SchoolClass>
 {
     Q_OBJECT
 

@@ -14,16 +14,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSet>
 
 namespace ruriduziz {
 
 SubjectsPage::SubjectsPage(Project *pr)
-    : RecordListPage(pr, QStringLiteral("Dersler ve derslikler"),
-                     QStringLiteral("Okuldaki dersleri ekleyin. Spor salonu, laboratuvar gibi "
-                                    "tek olan yerleri derslik olarak yazın: aynı anda iki sınıf "
-                                    "oraya konulmaz."),
-                     QStringLiteral("Dersin adı"))
+    : DataListPage(pr, QStringLiteral("Dersler ve derslikler"),
+                   QStringLiteral("Okuldaki dersleri ekleyin. Spor salonu, laboratuvar gibi "
+                                  "tek olan yerleri derslik olarak yazın: aynı anda iki sınıf "
+                                  "oraya konulmaz."),
+                   QStringLiteral("Dersin adı"))
 {
     auto *preset_row = new QHBoxLayout;
     preset = new QComboBox;
@@ -78,7 +77,7 @@ SubjectsPage::SubjectsPage(Project *pr)
 
 void SubjectsPage::refresh()
 {
-    RecordListPage::refresh();
+    DataListPage::refresh();
     right_card->setEnabled(true);
     rooms->clear();
     for (const Room &r : pr->rooms) {
@@ -92,18 +91,8 @@ void SubjectsPage::refresh()
 
 void SubjectsPage::add_names(const QString &text)
 {
-    QSet<QString> taken;
-    for (const Subject &s : pr->subjects)
-        taken.insert(s.name);
-    QString joined = text;
-    joined.replace(QLatin1Char('\n'), QLatin1Char(','));
-    for (const QString &raw : joined.split(QLatin1Char(','))) {
-        const QString piece = raw.trimmed();
-        if (piece.isEmpty() || taken.contains(piece))
-            continue;
-        pr->add_subject(piece, {}, MORNING.contains(piece));
-        taken.insert(piece);
-    }
+    add_new_names(
+        text, [this](const QString &name) { pr->add_subject(name, {}, MORNING.contains(name)); });
 }
 
 void SubjectsPage::show_current()
@@ -181,19 +170,9 @@ void SubjectsPage::_preset()
 
 void SubjectsPage::_delete()
 {
-    const Subject *s = current();
-    if (!s)
-        return;
-    if (!ask(this, QStringLiteral("Dersi sil"),
-             s->name + QStringLiteral(" ve sınıflara verilmiş bu ders silinsin mi?")))
-        return;
-    // The question ran an event loop: look the subject up again.
-    s = current();
-    if (!s)
-        return;
-    pr->remove_subject(*s);
-    refresh();
-    emit edited();
+    delete_current(QStringLiteral("Dersi sil"),
+                   QStringLiteral(" ve sınıflara verilmiş bu ders silinsin mi?"),
+                   &Project::remove_subject);
 }
 
 void SubjectsPage::_add_room()

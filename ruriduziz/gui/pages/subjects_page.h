@@ -5,7 +5,7 @@
 // their own, a colour and the wish for morning hours; rooms of which the school has only one.
 // The detail card holds the rooms too, so it stays usable while no subject is selected.
 
-#include "ruriduziz/gui/pages/list_detail_page.h"
+#include "ruriduziz/gui/pages/data_list_page.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace ruriduziz {
 
-class SubjectsPage : public RecordListPage<Subject>
+class SubjectsPage : public DataListPage<Subject>
 {
     Q_OBJECT
 

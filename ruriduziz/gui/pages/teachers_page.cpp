@@ -18,10 +18,10 @@
 namespace ruriduziz {
 
 TeachersPage::TeachersPage(Project *pr)
-    : RecordListPage(pr, QStringLiteral("Öğretmenler"),
-                     QStringLiteral("Öğretmenleri ekleyin; okula gelemeyeceği saatleri "
-                                    "işaretleyin."),
-                     QStringLiteral("Ad Soyad"))
+    : DataListPage(pr, QStringLiteral("Öğretmenler"),
+                   QStringLiteral("Öğretmenleri ekleyin; okula gelemeyeceği saatleri "
+                                  "işaretleyin."),
+                   QStringLiteral("Ad Soyad"))
 {
     left->addWidget(
         button(QStringLiteral("Toplu ekle (listeden yapıştır)..."), {}, [this] { _bulk(); }));
@@ -67,7 +67,7 @@ TeachersPage::TeachersPage(Project *pr)
 void TeachersPage::use_project(Project *project)
 {
     // The grid edits a set inside the old project: let it go before that project does.
-    RecordListPage::use_project(project);
+    DataListPage::use_project(project);
     grid->bind(project, nullptr);
 }
 
@@ -82,13 +82,8 @@ QString TeachersPage::line(const Teacher &t) const
 void TeachersPage::add_names(const QString &text)
 {
     // Unlike classes, two teachers may share a name: nothing is compared.
-    QString joined = text;
-    joined.replace(QLatin1Char('\n'), QLatin1Char(','));
-    for (const QString &raw : joined.split(QLatin1Char(','))) {
-        const QString piece = raw.trimmed();
-        if (!piece.isEmpty())
-            pr->add_teacher(piece);
-    }
+    for (const QString &name : split_names(text))
+        pr->add_teacher(name);
 }
 
 void TeachersPage::show_current()
@@ -140,12 +135,7 @@ void TeachersPage::_bulk()
                             QStringLiteral("hint")));
     auto *box = new QPlainTextEdit;
     layout->addWidget(box, 1);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Ekle"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(dialog_buttons(&dialog, QStringLiteral("Ekle")));
     if (dialog.exec() != QDialog::Accepted)
         return;
 
@@ -171,19 +161,9 @@ void TeachersPage::_bulk()
 
 void TeachersPage::_delete()
 {
-    const Teacher *t = current();
-    if (!t)
-        return;
-    if (!ask(this, QStringLiteral("Öğretmeni sil"),
-             t->name + QStringLiteral(" silinsin mi? Verdiği dersler öğretmensiz kalır.")))
-        return;
-    // The question ran an event loop: look the teacher up again.
-    t = current();
-    if (!t)
-        return;
-    pr->remove_teacher(*t);
-    refresh();
-    emit edited();
+    delete_current(QStringLiteral("Öğretmeni sil"),
+                   QStringLiteral(" silinsin mi? Verdiği dersler öğretmensiz kalır."),
+                   &Project::remove_teacher);
 }
 
 } // namespace ruriduziz

@@ -4,7 +4,7 @@
 // that follows the initials of the name until the user gives one of their own, a daily limit,
 // wished free days and the hours in which the teacher cannot come.
 
-#include "ruriduziz/gui/pages/list_detail_page.h"
+#include "ruriduziz/gui/pages/data_list_page.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,7 @@ namespace ruriduziz {
 
 class ClosedGrid;
 
-class TeachersPage : public RecordListPage<Teacher>
+class TeachersPage : public DataListPage<Teacher>
 {
     Q_OBJECT
 
