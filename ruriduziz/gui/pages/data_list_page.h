@@ -54,7 +54,8 @@ protected:
         item = this->current();
         if (!item)
             return;
-        (this->pr->*remove)(*item);
+        Project &project = *this->pr;
+        (project.*remove)(*item);
         this->refresh();
         emit this->edited();
     }
