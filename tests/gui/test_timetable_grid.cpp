@@ -212,6 +212,7 @@ private slots:
     void mouse();
     void menu_action_after_placements_replaced();
     void clear_forgets_everything();
+    void a_damaged_week_leaves_no_old_board_behind();
     void paints_fills_and_outlines();
     void block_texts_data();
     void block_texts();
@@ -552,6 +553,23 @@ void TestTimetableGrid::clear_forgets_everything()
     QVERIFY(!f.grid.grab().isNull());
     f.run(QStringLiteral("M 4.3; R 4.3; P 0.0; Pr 0.0"));
     QVERIFY(f.log == QStringList{QStringLiteral("message ") + PICKED});
+}
+
+// The page drops its old board before it builds the new one and shows the week; when the week
+// cannot be read (a lesson whose subject is missing), the grid must not keep the old board.
+void TestTimetableGrid::a_damaged_week_leaves_no_old_board_behind()
+{
+    Fixture f;
+    f.pr->subjects.remove_one(*f.pr->subject(7));
+    f.board = std::make_unique<Board>(*f.pr); // the old one is destroyed here
+    QVERIFY_THROWS_EXCEPTION(Error, f.grid.show_owner(f.pr.get(), f.board.get(),
+                                                      QStringLiteral("c"), *f.pr->school_class(2)));
+    QVERIFY(f.grid.items().empty());
+    f.grid.select(f.pr->lesson(10), 0);
+    QCOMPARE(f.grid.options().at({4, 0}).status, FREE);
+    f.run(QStringLiteral("P 4.1"));
+    QCOMPARE(f.log, QStringList{QStringLiteral("moved 10 0 4 1")});
+    QVERIFY(!f.grid.grab().isNull());
 }
 
 void TestTimetableGrid::paints_fills_and_outlines()

@@ -18,14 +18,20 @@ TimetableGrid::TimetableGrid(QWidget *parent) : QWidget(parent)
 void TimetableGrid::show_owner(Project *pr, Board *board, const QString &kind,
                                std::optional<Owner> item)
 {
-    // The items first: a damaged project fails here, before anything of the old week is lost.
-    std::vector<Item> items = item ? items_for(*pr, kind, item->id()) : std::vector<Item>{};
+    // The new project and board are taken before the week is read: the caller has already let
+    // go of the old board, and when a damaged project makes `items_for` fail, the grid is left
+    // showing an empty week of the new board rather than holding the old one.
     pr_ = pr;
     board_ = board;
     kind_ = kind;
-    owner_id_ = item ? item->id() : 0;
-    closed_ = item ? &item->closed() : nullptr;
-    items_ = std::move(items);
+    owner_id_ = 0;
+    closed_ = nullptr;
+    items_.clear();
+    if (item) {
+        items_ = items_for(*pr, kind, item->id());
+        owner_id_ = item->id();
+        closed_ = &item->closed();
+    }
     _load_options();
     update();
 }

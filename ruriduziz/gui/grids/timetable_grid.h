@@ -60,6 +60,8 @@ public:
     // empty week). `board` must have been built from `pr`; both stay the caller's and must
     // live until the next `show_owner` or `clear`. A kept selection gets its options anew from
     // this board; one whose lesson is gone or has no such block any more is dropped first.
+    // A week that cannot be read (a damaged project) fails with the views' Error and leaves an
+    // empty week of the new board.
     void show_owner(Project *pr, Board *board, const QString &kind, std::optional<Owner> item);
 
     // Forgets the project, the board, the week and the selection: for a page that drops its
