@@ -6,7 +6,8 @@
 // The page stands in a window of the program's minimum size. One switch is: a click on another
 // line of the class list (the table is rebuilt), then the events it leaves behind (the old row
 // widgets' deferred deletion, layout) and the repaint of the page. Prints the median and the
-// longest switch of the rounds, and of the rebuild alone.
+// longest switch of the rounds, and of the rebuild alone, in wall-clock time, and the CPU time
+// of a whole switch (the figure that does not depend on how busy the machine is).
 
 #include "scaled_sample.h"
 
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTableWidget>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +33,14 @@ namespace {
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The CPU time of this thread: what a switch costs, apart from waiting for a busy machine.
+double cpu_ms()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 void report(const char *what, std::vector<double> v)
@@ -73,10 +84,11 @@ int main(int argc, char **argv)
 
     const int n = page.classes->count();
     std::size_t rows = 0;
-    std::vector<double> rebuild, total;
+    std::vector<double> rebuild, total, cpu;
     for (int r = 0; r < rounds; ++r)
         for (int i = 0; i < n; ++i) {
             const int row = (i * 7 + 1) % n; // jumps, so that every switch changes the class
+            const double cpu0 = cpu_ms();
             QElapsedTimer t;
             t.start();
             page.classes->setCurrentRow(row);
@@ -85,6 +97,7 @@ int main(int argc, char **argv)
             QApplication::processEvents();
             page.repaint();
             total.push_back(ms(t));
+            cpu.push_back(cpu_ms() - cpu0);
             rows += std::size_t(page.table->rowCount());
         }
     std::printf("%d classes, %zu teachers, %zu lessons; %zu switches, %.1f rows a class\n", n,
@@ -92,5 +105,6 @@ int main(int argc, char **argv)
                 double(rows) / double(total.size()));
     report("rebuild of the table", rebuild);
     report("switch, painted", total);
+    report("switch, CPU time", cpu);
     return 0;
 }

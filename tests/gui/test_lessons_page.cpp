@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +89,7 @@ private slots:
     void list_line_and_state();
     void refresh_and_replaced_project();
     void rows_show_the_records();
+    void choice_columns_fit();
     void teacher_order();
     void teacher_slots_data();
     void teacher_slots();
@@ -237,6 +239,37 @@ void TestLessonsPage::rows_show_the_records()
     choose(combo(page, 0, 5), 9);
     QCOMPARE(edited.count(), 1);
     QCOMPARE(pr.lessons[0].room_id, 9);
+}
+
+void TestLessonsPage::choice_columns_fit()
+{
+    Project pr = sample_project();
+    LessonsPage page(&pr);
+    const auto *header = page.table->horizontalHeader();
+    auto width = [&](int col) { return header->sectionSize(col); };
+    auto total = [&] {
+        int sum = 0;
+        for (int col = 0; col < 7; ++col)
+            sum += width(col);
+        return sum;
+    };
+    page.resize(1080 - 232, 660); // the page at the window's smallest size
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.refresh();
+    // No choice is cut: the table scrolls sideways instead.
+    for (int row = 0; row < page.table->rowCount(); ++row)
+        for (int col : {0, 1, 2}) {
+            const QComboBox *c = combo(page, row, col);
+            QVERIFY(width(col) > c->fontMetrics().horizontalAdvance(c->currentText()) + 16);
+        }
+    QCOMPARE(width(3), 70);
+    QCOMPARE(width(6), 44);
+    QVERIFY(total() > page.table->viewport()->width());
+    // With room to spare the choice columns share it, as stretched sections would.
+    page.resize(1800, 660);
+    QTRY_COMPARE(total(), page.table->viewport()->width());
+    QCOMPARE(width(4), 95);
 }
 
 void TestLessonsPage::teacher_order()

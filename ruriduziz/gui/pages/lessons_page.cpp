@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +34,9 @@ const QStringList LessonsPage::COLS = {QStringLiteral("Ders"),
                                        QString()};
 
 namespace {
+
+// "Saat", "Bölünme", "Derslik" and the delete buttons.
+constexpr int FIXED_WIDTHS[] = {70, 95, 130, 44};
 
 // The subjects a class has a lesson of.
 QSet<int> subjects_of(const Project &pr, int class_id)
@@ -80,14 +87,13 @@ LessonsPage::LessonsPage(Project *pr)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setFocusPolicy(Qt::NoFocus);
     table->setShowGrid(false);
+    // Every width is set by the page: the three choice columns share what the others leave
+    // (see _fit_columns).
     QHeaderView *header = table->horizontalHeader();
-    for (int col = 0; col < 3; ++col)
-        header->setSectionResizeMode(col, QHeaderView::Stretch);
-    const int widths[] = {70, 95, 130, 44};
-    for (int col = 3; col < 7; ++col) {
-        header->setSectionResizeMode(col, QHeaderView::Fixed);
-        header->resizeSection(col, widths[col - 3]);
-    }
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    for (int col = 3; col < 7; ++col)
+        header->resizeSection(col, FIXED_WIDTHS[col - 3]);
+    table->viewport()->installEventFilter(this);
     table->verticalHeader()->setDefaultSectionSize(42);
     right_layout->addWidget(table, 1);
 
@@ -143,6 +149,7 @@ void LessonsPage::_update_state()
         state->setText(QStringLiteral("Önce sınıf ekleyin."));
         // No verdict colour left over from the class shown before.
         state->setStyleSheet({});
+        _fit_columns();
         return;
     }
     const int h = pr->class_hours(c->id);
@@ -155,6 +162,45 @@ void LessonsPage::_update_state()
                          : h == open ? QStringLiteral("color:#15803D")
                                      : QString());
     classes->currentItem()->setText(_line(*c));
+    _fit_columns();
+}
+
+void LessonsPage::_fit_columns()
+{
+    QHeaderView *header = table->horizontalHeader();
+    int need[3] = {};
+    for (int col = 0; col < 3; ++col) {
+        QStyleOptionHeader head;
+        head.initFrom(header);
+        head.text = COLS[col];
+        need[col] = header->style()
+                        ->sizeFromContents(QStyle::CT_HeaderSection, &head, QSize(), header)
+                        .width();
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (auto *c = qobject_cast<QComboBox *>(table->cellWidget(row, col))) {
+                QStyleOptionComboBox opt;
+                opt.initFrom(c);
+                opt.currentText = c->currentText();
+                const QSize text(c->fontMetrics().horizontalAdvance(opt.currentText),
+                                 c->fontMetrics().height());
+                need[col] = std::max(
+                    need[col],
+                    c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width());
+            }
+    }
+    int fixed = 0;
+    for (const int w : FIXED_WIDTHS)
+        fixed += w;
+    const int extra = std::max(0, table->viewport()->width() - fixed - need[0] - need[1] - need[2]);
+    for (int col = 0; col < 3; ++col)
+        header->resizeSection(col, need[col] + extra * (col + 1) / 3 - extra * col / 3);
+}
+
+bool LessonsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == table->viewport())
+        _fit_columns();
+    return Page::eventFilter(watched, event);
 }
 
 void LessonsPage::_add()

@@ -45,6 +45,10 @@ public:
     SchoolClass *_current() const;
     // Rewrites the state line and the current class's list line.
     void _update_state();
+    // Sizes the three choice columns: like stretched sections they share the width that the
+    // fixed columns leave, but none gets narrower than the widest text its boxes show, so at
+    // the window's smallest size the table scrolls sideways instead of cutting a name.
+    void _fit_columns();
 
     // Rebuilds every row of the table for the current class.
     void _show();
@@ -73,6 +77,9 @@ public:
     QListWidget *classes;
     QLabel *state;
     QTableWidget *table;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Parent of the entry models of the current rows; replaced at every rebuild.

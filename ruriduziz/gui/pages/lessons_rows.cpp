@@ -121,29 +121,33 @@ void LessonsPage::_show()
     QStandardItemModel *teachers = entries_model(_teacher_entries(), row_models_);
     QStandardItemModel *rooms = entries_model(room_entries, row_models_);
 
+    // A widget given a size is not sized to its contents when the table shows it: a combo box
+    // would measure every one of its entries, most of the time of a class switch.
+    auto put = [this](int row, int col, QWidget *w) {
+        w->resize(table->columnWidth(col), table->rowHeight(row));
+        table->setCellWidget(row, col, w);
+    };
     for (int row = 0; row < int(shown.size()); ++row) {
         const Lesson &ls = *shown[std::size_t(row)];
         const int id = ls.id;
 
         QComboBox *subject = combo_on(subjects, ls.subject_id);
         on_choice(subject, [this, id](int sid) { _set_subject(id, sid); });
-        table->setCellWidget(row, 0, subject);
+        put(row, 0, subject);
 
         const std::size_t n = ls.teacher_ids.size();
-        table->setCellWidget(row, 1,
-                             _teacher_combo(n > 0 ? ls.teacher_ids[0] : 0, id, 0, teachers));
-        table->setCellWidget(row, 2,
-                             _teacher_combo(n > 1 ? ls.teacher_ids[1] : 0, id, 1, teachers));
+        put(row, 1, _teacher_combo(n > 0 ? ls.teacher_ids[0] : 0, id, 0, teachers));
+        put(row, 2, _teacher_combo(n > 1 ? ls.teacher_ids[1] : 0, id, 1, teachers));
 
         auto *hours = new QSpinBox;
         hours->setRange(1, 40);
         hours->setValue(ls.hours);
         // Typing "10" must not pass through 1, which would reset the split and drop placements.
         hours->setKeyboardTracking(false);
-        table->setCellWidget(row, 3, hours);
+        put(row, 3, hours);
 
         auto *split = new QLineEdit(ls.split);
-        table->setCellWidget(row, 4, split);
+        put(row, 4, split);
 
         // Only now, so that setting the value above reaches no handler.
         const QPointer<QLineEdit> field(split);
@@ -154,12 +158,12 @@ void LessonsPage::_show()
 
         QComboBox *room = combo_on(rooms, ls.room_id);
         on_choice(room, [this, id](int rid) { _set_room(id, rid); });
-        table->setCellWidget(row, 5, room);
+        put(row, 5, room);
 
         QPushButton *remove =
             button(QStringLiteral("✕"), QStringLiteral("danger"), [this, id] { _remove(id); });
         remove->setToolTip(QStringLiteral("Bu dersi sil"));
-        table->setCellWidget(row, 6, remove);
+        put(row, 6, remove);
     }
     _update_state();
 }
