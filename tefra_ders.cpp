@@ -1,8 +1,9 @@
 // The start file. "--deneme <klasör>" runs the self-test without a window: it builds the sample
 // school, solves it and writes the PDF, the workbook, the project file and a one-line summary
-// into the folder. Any other command line is refused with a usage line until the window exists.
+// into the folder. Every other command line starts the window.
 
 #include "ruriduziz/board/board.h"
+#include "ruriduziz/gui/app/start.h"
 #include "ruriduziz/model/project.h"
 #include "ruriduziz/output/output.h"
 #include "ruriduziz/sample/sample.h"
@@ -85,17 +86,18 @@ int _selftest(const char *program, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--deneme") == 0) {
-        // The first failing step ends the run; what was written before it stays.
-        try {
+    // Exactly the switch and one folder run the self-test; nothing of the window is loaded.
+    const bool selftest = argc == 3 && qstrcmp(argv[1], "--deneme") == 0;
+    // The first failing step ends the run (exit code 1); what the self-test wrote before it
+    // stays. Once the window's event loop runs, failures are caught there and it goes on.
+    try {
+        if (selftest)
             return _selftest(argv[0], QString::fromLocal8Bit(argv[2]));
-        } catch (const Error &e) {
-            std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "Hata: %s\n", e.what());
-        }
-        return 1;
+        return ruriduziz::main(argc, argv);
+    } catch (const Error &e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Hata: %s\n", e.what());
     }
-    std::fputs("Kullanım: tefra_ders --deneme <klasör>\n", stderr);
-    return 2;
+    return 1;
 }

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds the program and runs its headless self-test into a folder (default: cikti).
+# Sets up what is missing, builds the program and starts its window. With "--deneme <klasör>"
+# it runs the headless self-test instead (no display needed), writing its files into the folder.
+# Paths given are taken from the folder the script is called in.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc)" --target tefra_ders
-out=${1:-cikti}
-mkdir -p "$out"
-./build/release/tefra_ders --deneme "$out"
-echo "Dosyalar: $(cd "$out" && pwd)"
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build/release" -j "$(nproc)" --target tefra_ders
+program=$root/build/release/tefra_ders
+if [[ ${1:-} == --deneme ]]; then
+    out=${2:-cikti}
+    "$program" --deneme "$out"
+    echo "Dosyalar: $(cd "$out" && pwd)"
+else
+    exec "$program" "$@"
+fi

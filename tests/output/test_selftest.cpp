@@ -1,6 +1,6 @@
 // The start file as a user runs it: "--deneme <klasör>" on a machine without a display, the
-// files it writes read back with poppler's tools and openpyxl, its failures, and the usage line
-// for every other command line.
+// files it writes read back with poppler's tools and openpyxl, its failures, and the window that
+// every other command line starts instead.
 
 #include "tools.h"
 
@@ -56,8 +56,8 @@ class TestSelftest : public QObject
     Q_OBJECT
 
 private slots:
-    void other_command_lines_get_the_usage_data();
-    void other_command_lines_get_the_usage();
+    void other_command_lines_start_the_window_data();
+    void other_command_lines_start_the_window();
     void writes_the_four_files();
     void failing_writer_keeps_the_files_before_it();
     void folder_that_is_a_file();
@@ -66,7 +66,7 @@ private:
     QTemporaryDir dir_;
 };
 
-void TestSelftest::other_command_lines_get_the_usage_data()
+void TestSelftest::other_command_lines_start_the_window_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addRow("nothing") << QStringList{};
@@ -76,14 +76,25 @@ void TestSelftest::other_command_lines_get_the_usage_data()
     QTest::addRow("a project file") << QStringList{"okul.tfr"};
 }
 
-void TestSelftest::other_command_lines_get_the_usage()
+void TestSelftest::other_command_lines_start_the_window()
 {
     QFETCH(QStringList, args);
     QDir::setCurrent(dir_.path());
-    const Run run = tefra_ders(args);
-    QCOMPARE(run.code, 2);
-    QCOMPARE(run.err, QStringLiteral("Kullanım: tefra_ders --deneme <klasör>\n"));
-    QCOMPARE(run.out, QString());
+    // The window draws offscreen, with its settings, data and documents in the test's folder.
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), dir_.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("TEFRA_SETTINGS_NAME"), QStringLiteral("selftest-window"));
+    proc.setProcessEnvironment(env);
+    proc.start(QStringLiteral(TEFRA_DERS), args);
+    QVERIFY(proc.waitForStarted());
+    // A window runs until it is closed; a self-test or a usage line would have ended.
+    QVERIFY2(!proc.waitForFinished(3000), proc.readAllStandardError().constData());
+    proc.kill();
+    proc.waitForFinished();
     QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("a"))));
 }
 

@@ -1,0 +1,35 @@
+#include "window_support.h"
+
+#include "ruriduziz/gui/app/start.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace ruriduziz::testing {
+
+void prepare_window_tests()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setApplicationName(APP_TITLE);
+    QApplication::setOrganizationName(QStringLiteral("Tefra"));
+    static QTemporaryDir config;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+}
+
+void fresh_settings()
+{
+    QString name = QStringLiteral("test-%1-%2")
+                       .arg(QLatin1String(QTest::currentTestFunction()),
+                            QLatin1String(QTest::currentDataTag()));
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    qputenv("TEFRA_SETTINGS_NAME", name.toUtf8());
+    read_settings_name();
+    QSettings(QStringLiteral("Tefra"), SETTINGS_NAME).clear();
+    QFile::remove(recovery_file());
+}
+
+} // namespace ruriduziz::testing
