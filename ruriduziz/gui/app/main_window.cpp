@@ -1,6 +1,7 @@
 #include "ruriduziz/gui/app/main_window.h"
 
 #include "ruriduziz/gui/app/start.h"
+#include "ruriduziz/gui/pages/lessons_page.h"
 #include "ruriduziz/gui/pages/page.h"
 #include "ruriduziz/gui/pages/print_page.h"
 #include "ruriduziz/gui/pages/program_page.h"
@@ -51,6 +52,7 @@ MainWindow::MainWindow() : settings_(QStringLiteral("Tefra"), SETTINGS_NAME), pr
 
     // The step pages, in step order.
     pages_[0] = new SchoolPage(pr_.get());
+    pages_[4] = new LessonsPage(pr_.get());
     pages_[5] = program_ = new ProgramPage(pr_.get());
     pages_[6] = new PrintPage(pr_.get());
 
