@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,7 +38,6 @@ private slots:
     void starts_on_a_new_school();
     void title_data();
     void title();
-    void steps_without_a_page_are_disabled();
     void go_shows_and_reloads_a_step();
     void busy_disables_the_sidebar();
     void set_project_lets_every_page_go_of_the_old_one();
@@ -176,20 +176,11 @@ void TestMainWindow::title()
     QCOMPARE(w.school_label()->textFormat(), Qt::PlainText);
 }
 
-void TestMainWindow::steps_without_a_page_are_disabled()
-{
-    MainWindow w;
-    for (int i = 0; i < 7; ++i)
-        QCOMPARE(w.step_button(i)->isEnabled(), w.page(i) != nullptr);
-}
-
 void TestMainWindow::go_shows_and_reloads_a_step()
 {
     MainWindow w;
     w.show();
     for (int i = 0; i < 7; ++i) {
-        if (!w.page(i))
-            continue;
         w.go(i);
         QCOMPARE(w.current_step(), i);
         QVERIFY(w.step_button(i)->isChecked());
@@ -197,13 +188,14 @@ void TestMainWindow::go_shows_and_reloads_a_step()
         for (int j = 0; j < 7; ++j)
             QCOMPARE(w.step_button(j)->isChecked(), j == i);
     }
-    // A step without a page leaves the current one on screen.
-    const int before = w.current_step();
-    for (int i = 0; i < 7; ++i)
-        if (!w.page(i)) {
-            w.go(i);
-            QCOMPARE(w.current_step(), before);
-        }
+    // Pressing the step already shown reloads its page from the project.
+    w.go(1);
+    auto *list = w.page(1)->findChild<QListWidget *>();
+    const int before = list->count();
+    w.project()->add_class(QStringLiteral("9-Z"));
+    QTest::mouseClick(w.step_button(1), Qt::LeftButton);
+    QCOMPARE(list->count(), before + 1);
+    QCOMPARE(w.current_step(), 1);
 }
 
 void TestMainWindow::busy_disables_the_sidebar()
@@ -229,15 +221,16 @@ void TestMainWindow::set_project_lets_every_page_go_of_the_old_one()
     w.set_project(std::move(first), {});
     for (int i = 0; i < 7; ++i)
         w.go(i);
-    w.go(0);
+    // Step 3 on screen: it shows the new project's teachers at once; the others reload later.
+    w.go(2);
     auto second = std::make_unique<Project>(one_class());
     Project *installed = second.get();
     w.set_project(std::move(second), {}, true);
     QCOMPARE(w.project(), installed);
     QVERIFY(w.dirty());
+    QCOMPARE(w.current_step(), 2);
+    QCOMPARE(w.page(2)->findChild<QListWidget *>()->count(), int(installed->teachers.size()));
     for (int i = 0; i < 7; ++i) {
-        if (!w.page(i))
-            continue;
         QCOMPARE(w.page(i)->pr, installed);
         w.go(i);
     }

@@ -1,11 +1,14 @@
 #include "ruriduziz/gui/app/main_window.h"
 
 #include "ruriduziz/gui/app/start.h"
+#include "ruriduziz/gui/pages/classes_page.h"
 #include "ruriduziz/gui/pages/lessons_page.h"
 #include "ruriduziz/gui/pages/page.h"
 #include "ruriduziz/gui/pages/print_page.h"
 #include "ruriduziz/gui/pages/program_page.h"
 #include "ruriduziz/gui/pages/school_page.h"
+#include "ruriduziz/gui/pages/subjects_page.h"
+#include "ruriduziz/gui/pages/teachers_page.h"
 #include "ruriduziz/gui/style/icon.h"
 
 #include <QButtonGroup>
@@ -52,15 +55,14 @@ MainWindow::MainWindow() : settings_(QStringLiteral("Tefra"), SETTINGS_NAME), pr
 
     // The step pages, in step order.
     pages_[0] = new SchoolPage(pr_.get());
+    pages_[1] = new ClassesPage(pr_.get());
+    pages_[2] = new TeachersPage(pr_.get());
+    pages_[3] = new SubjectsPage(pr_.get());
     pages_[4] = new LessonsPage(pr_.get());
     pages_[5] = program_ = new ProgramPage(pr_.get());
     pages_[6] = new PrintPage(pr_.get());
 
-    for (int i = 0; i < int(pages_.size()); ++i) {
-        Page *page = pages_[i];
-        step_buttons_[i]->setEnabled(page != nullptr);
-        if (!page)
-            continue;
+    for (Page *page : pages_) {
         stack_->addWidget(page);
         connect(page, &Page::edited, this, &MainWindow::mark_dirty);
     }
@@ -143,18 +145,15 @@ void MainWindow::_build_sidebar()
 
 int MainWindow::current_step() const
 {
-    for (int i = 0; i < int(pages_.size()); ++i)
-        if (pages_[i] && pages_[i] == stack_->currentWidget())
-            return i;
-    return 0;
+    return stack_->currentIndex();
 }
 
 void MainWindow::go(int i)
 {
-    if (i < 0 || i >= int(pages_.size()) || !pages_[i])
+    if (i < 0 || i >= int(pages_.size()))
         return;
     step_buttons_[i]->setChecked(true);
-    stack_->setCurrentWidget(pages_[i]);
+    stack_->setCurrentIndex(i);
     pages_[i]->refresh();
 }
 
@@ -190,8 +189,7 @@ void MainWindow::set_project(std::unique_ptr<Project> project, const QString &pa
     // reloads when it is next shown.
     std::unique_ptr<Project> old = std::exchange(pr_, std::move(project));
     for (Page *page : pages_)
-        if (page)
-            page->use_project(pr_.get());
+        page->use_project(pr_.get());
     old.reset();
     path_ = path;
     dirty_ = dirty;

@@ -37,7 +37,7 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // Shows step i and reloads its page from the project; a step without a page does nothing.
+    // Shows step i and reloads its page from the project.
     void go(int i);
     // Installs `project` in the window and every page, then destroys the one it replaces.
     void set_project(std::unique_ptr<Project> project, const QString &path, bool dirty = false);
@@ -95,7 +95,6 @@ private:
     QButtonGroup *group_ = nullptr;
     std::array<QPushButton *, 7> step_buttons_{};
     QStackedWidget *stack_ = nullptr;
-    // A step whose page the program does not have yet holds nullptr; its button is disabled.
     std::array<Page *, 7> pages_{};
     ProgramPage *program_ = nullptr;
     QTimer *timer_ = nullptr;
