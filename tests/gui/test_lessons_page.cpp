@@ -6,6 +6,7 @@
 #include "ruriduziz/gui/pages/lessons_page.h"
 #include "ruriduziz/sample/sample.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -185,11 +186,24 @@ void TestLessonsPage::refresh_and_replaced_project()
     QCOMPARE(page.classes->currentRow(), 9);
     QCOMPARE(page._current(), &first->classes[9]);
 
-    // Another project: the old rows go before the old project does (checked under ASan).
-    Project second = one_class();
+    // Another project with the same lesson ids, while hours typed into a row wait for the
+    // end of editing: they reach the old project's lesson or none, never the new one's. The
+    // old rows go before the old project does (checked under ASan).
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QApplication::setActiveWindow(&page);
+    auto *hours = cell<QSpinBox>(page, 0, 3);
+    hours->setFocus();
+    QTRY_VERIFY(hours->hasFocus());
+    hours->selectAll();
+    QTest::keyClicks(hours, "9");
+    const Project same_ids = *first;
+    Project second = same_ids;
     page.use_project(&second);
     QCOMPARE(page.table->rowCount(), 0);
+    QCOMPARE(second, same_ids);
     first.reset();
+    second = one_class();
     page.refresh();
     QCOMPARE(page.classes->currentRow(), 0);
     QCOMPARE(page.state->text(), QStringLiteral("5-A: haftada 0 saat ders yazıldı, açık saat 40"));

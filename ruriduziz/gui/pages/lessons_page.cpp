@@ -107,6 +107,7 @@ void LessonsPage::refresh()
 {
     const int row = classes->currentRow();
     {
+        // The list changes quietly; the table is rebuilt once below.
         const QSignalBlocker blocker(classes);
         classes->clear();
         for (const SchoolClass &c : pr->classes) {
@@ -114,18 +115,19 @@ void LessonsPage::refresh()
             item->setData(Qt::UserRole, c.id);
             classes->addItem(item);
         }
+        const int n = classes->count();
+        if (n > 0)
+            classes->setCurrentRow(std::max(0, std::min(row, n - 1)));
     }
-    const int n = classes->count();
-    if (n > 0)
-        classes->setCurrentRow(std::max(0, std::min(row, n - 1)));
-    // Also when the row did not change (no signal) or there is no class at all.
     _show();
 }
 
 void LessonsPage::use_project(Project *project)
 {
-    Page::use_project(project);
+    // The rows go while `pr` is still their project: hiding a spin box that holds typed hours
+    // hands them to its lesson, and a lesson id may name another lesson in the new project.
     table->setRowCount(0);
+    Page::use_project(project);
 }
 
 QString LessonsPage::_line(const SchoolClass &c) const
