@@ -39,6 +39,10 @@ void remove_record(RecordList<T> &list, const T &record, const QString &kind)
 
 int Project::new_id()
 {
+    if (next_id > MAX_ID || next_id < 1)
+        throw Error(QStringLiteral("Yeni kayıt eklenemedi: bu projede kayıt numaraları tükendi "
+                                   "(en büyük numara %1).")
+                        .arg(MAX_ID));
     return next_id++;
 }
 

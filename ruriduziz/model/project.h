@@ -13,6 +13,11 @@
 
 namespace ruriduziz {
 
+// The highest id a record may have. The project file refuses a higher one, and the counter
+// hands out none past it, so that the program never saves a file it would refuse to open.
+// Far below the int limit, so that the counter never overflows either.
+constexpr int MAX_ID = 1'000'000'000;
+
 struct Project
 {
     School school;
@@ -27,7 +32,9 @@ struct Project
     friend bool operator==(const Project &, const Project &) = default;
 
     // Identifiers and builders. Each builder draws one new id first and returns the project's
-    // own record, which keeps its address while it stays in its list.
+    // own record, which keeps its address while it stays in its list. When the ids have run
+    // out (the counter is past MAX_ID), new_id and every builder fail with an Error and change
+    // nothing.
     int new_id();
     Subject &add_subject(const QString &name, const QString &short_name = {},
                          bool morning = false);

@@ -7,27 +7,30 @@
 // (a day 9, 40 periods, a negative block index, two records with one id) and names the record
 // and the member in its message.
 
+#include "ruriduziz/model/atomic_file.h"
 #include "ruriduziz/model/project.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
-#include <system_error>
+#include <string_view>
 #include <variant>
 
-#if defined(Q_OS_WIN)
-#include <io.h>
-#else
+#if !defined(Q_OS_WIN)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -44,9 +47,18 @@ constexpr int FORMAT_VERSION = 1;
 constexpr int WEEK_DAYS = 7;
 constexpr int WEEK_SLOTS = WEEK_DAYS * MAX_PERIODS;
 constexpr int DAY_MINUTES = 24 * 60;
-// Ids stay far below the int limit, so the counter can go on handing out new ones after a
-// load without ever overflowing.
-constexpr int MAX_ID = 1'000'000'000;
+
+// The largest file the reader takes. The sample school's file is about 50 KB and a school
+// many times larger than any real one stays within a few MB; anything bigger is refused before
+// a byte is read, so that a device or a huge file cannot make the program run out of memory.
+constexpr qint64 MAX_FILE_BYTES = 64LL * 1024 * 1024;
+
+// The deepest nesting of the format: the top object, a list of records, a record, its cell
+// list and a [day, period] pair. A deeper value cannot belong to a project.
+constexpr int MAX_NESTING = 5;
+
+// How much of a text from the file a message quotes.
+constexpr qsizetype EXCERPT = 40;
 
 struct Range
 {
@@ -179,9 +191,20 @@ json write_list(const RecordList<T> &list, std::span<const Field<T>> fields)
     throw Error(QStringLiteral("Dosyadaki veriler geçersiz: ") + detail);
 }
 
+// The start of a text from the file, for a message: a name of many MB is quoted short.
+QString excerpt(const QString &text)
+{
+    if (text.size() <= EXCERPT)
+        return text;
+    qsizetype cut = EXCERPT;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("…");
+}
+
 QString key_text(const std::string &key)
 {
-    return QLatin1Char('"') + QString::fromStdString(key) + QLatin1Char('"');
+    return QLatin1Char('"') + excerpt(QString::fromStdString(key)) + QLatin1Char('"');
 }
 
 // The record a message is about: its kind and position, and its id once that is read.
@@ -389,37 +412,123 @@ int check_ids(const Project &pr)
     return owners.empty() ? 0 : owners.rbegin()->first;
 }
 
+// Every member name the format knows, in any record or at the top.
+const std::set<std::string, std::less<>> &known_keys()
+{
+    static const std::set<std::string, std::less<>> keys = [] {
+        std::set<std::string, std::less<>> out = {"program", "surum",   "school",
+                                                  "subjects", "classes", "teachers",
+                                                  "rooms",   "lessons", "placements",
+                                                  "next_id"};
+        auto add = [&](const auto &fields) {
+            for (const auto &f : fields)
+                out.insert(f.key);
+        };
+        add(SCHOOL_FIELDS);
+        add(SUBJECT_FIELDS);
+        add(CLASS_FIELDS);
+        add(TEACHER_FIELDS);
+        add(ROOM_FIELDS);
+        add(LESSON_FIELDS);
+        add(PLACEMENT_FIELDS);
+        return out;
+    }();
+    return keys;
+}
+
+// The reader's complaint about the text, after its "[json.exception...]" tag, with the token it
+// quotes (after "last read:" or "parsing") cut to a short excerpt.
+QString reader_detail(const std::string &what)
+{
+    std::string detail = what;
+    if (const auto cut = detail.find("] "); cut != std::string::npos)
+        detail.erase(0, cut + 2);
+    QString text = QString::fromUtf8(detail.data(), qsizetype(detail.size()));
+    for (const QString marker : {QStringLiteral("last read: '"), QStringLiteral("parsing '")}) {
+        const qsizetype at = text.indexOf(marker);
+        if (at < 0)
+            continue;
+        // The token may hold quotes itself: it ends before "'; expected ..." or the last quote.
+        const QString rest = text.mid(at + marker.size());
+        qsizetype end = rest.lastIndexOf(QStringLiteral("'; expected "));
+        if (end < 0)
+            end = rest.endsWith(QLatin1Char('\'')) ? rest.size() - 1 : rest.size();
+        text = text.left(at + marker.size()) + excerpt(rest.left(end)) + rest.mid(end);
+        break;
+    }
+    return text;
+}
+
+[[noreturn]] void unreadable(const QString &detail)
+{
+    throw Error(QStringLiteral("Dosya JSON olarak okunamadı: ") + detail);
+}
+
 // The text as one JSON value. An object with a repeated key is refused: the reader would
-// otherwise keep only one of the two values without a word.
+// otherwise keep only one of the two values without a word. Nesting deeper than the format's
+// is refused as soon as it opens, so that no depth of brackets can exhaust the stack.
+//
+// The reader's objects keep their members in a list, so that storing a member costs the
+// length of that list; a member name that the format does not know is therefore kept only
+// once per object. At the top such members are ignored anyway, and a record with one is
+// refused for the first of them, which stays.
 json parse_text(const QByteArray &bytes)
 {
-    std::vector<std::set<std::string>> open_objects;
+    // The JSON reader takes a NUL byte for the end of the text: what follows one would be
+    // skipped without a word. The value must end before it; anything after it is text after
+    // the value.
+    const qsizetype nul = bytes.indexOf('\0');
+    const auto end = nul < 0 ? bytes.end() : bytes.begin() + nul;
+
+    struct Open
+    {
+        std::set<std::string, std::less<>> keys;
+        bool unknown_kept = false;
+    };
+    std::vector<Open> objects; // by nesting depth
     std::string repeated;
-    const json::parser_callback_t watch = [&](int, json::parse_event_t event, json &parsed) {
-        if (event == json::parse_event_t::object_start)
-            open_objects.emplace_back();
-        else if (event == json::parse_event_t::object_end)
-            open_objects.pop_back();
-        else if (event == json::parse_event_t::key && repeated.empty()
-                 && !open_objects.back().insert(parsed.get<std::string>()).second)
-            repeated = parsed.get<std::string>();
+    struct TooDeep
+    {
+    };
+    const json::parser_callback_t watch = [&](int depth, json::parse_event_t event,
+                                              json &parsed) {
+        // `depth` counts the containers open around the event, those skipped included.
+        if (event == json::parse_event_t::object_start
+            || event == json::parse_event_t::array_start) {
+            if (depth >= MAX_NESTING)
+                throw TooDeep{};
+            if (event == json::parse_event_t::object_start) {
+                objects.resize(std::size_t(depth) + 2);
+                objects[std::size_t(depth) + 1] = Open{};
+            }
+        } else if (event == json::parse_event_t::key) {
+            Open &open = objects[std::size_t(depth)];
+            const std::string &key = parsed.get_ref<const std::string &>();
+            if (!open.keys.insert(key).second && repeated.empty())
+                repeated = key;
+            if (!known_keys().contains(key)) {
+                if (open.unknown_kept)
+                    return false;
+                open.unknown_kept = true;
+            }
+        }
         return true;
     };
     json doc;
     try {
-        doc = json::parse(bytes.begin(), bytes.end(), watch);
+        doc = json::parse(bytes.begin(), end, watch);
     } catch (const json::exception &e) {
-        // The reader's own words after its "[json.exception...]" tag: they name the position.
-        std::string detail = e.what();
-        if (const auto cut = detail.find("] "); cut != std::string::npos)
-            detail.erase(0, cut + 2);
-        throw Error(QStringLiteral("Dosya JSON olarak okunamadı: ")
-                    + QString::fromUtf8(detail.data(), qsizetype(detail.size())));
+        unreadable(reader_detail(e.what()));
+    } catch (const TooDeep &) {
+        unreadable(QStringLiteral("değerler %1 düzeyden daha derin iç içe yazılmış; bir proje "
+                                  "dosyası bu kadar derin olamaz.")
+                       .arg(MAX_NESTING));
     }
+    if (nul >= 0)
+        unreadable(QStringLiteral("%1. baytta JSON değerinden sonra metin var.").arg(nul + 1));
     if (!repeated.empty())
-        throw Error(QStringLiteral("Dosya JSON olarak okunamadı: %1 anahtarı bir nesnede iki kez "
-                                   "yazılmış.")
-                        .arg(key_text(repeated)));
+        unreadable(QStringLiteral("%1 anahtarı bir nesnede iki kez yazılmış.")
+                       .arg(key_text(repeated)));
     return doc;
 }
 
@@ -461,49 +570,78 @@ std::optional<qsizetype> bad_utf8(const QByteArray &bytes)
 
 // ---- the file system ----------------------------------------------------------------------
 
-std::filesystem::path fs_path(const QString &path)
+[[noreturn]] void cannot_read(const QString &path, const QString &reason)
 {
-#if defined(Q_OS_WIN)
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
+    throw Error(QStringLiteral("Dosya okunamadı: %1 (%2).")
+                    .arg(QDir::toNativeSeparators(path), reason));
 }
 
-// Pushes the file's bytes from the system's cache to the disk, so that the rename that follows
-// never installs a file whose content is still only in memory.
-bool sync_to_disk(QFile &file, QString &detail)
+QString megabytes(qint64 bytes)
 {
-#if defined(Q_OS_WIN)
-    const bool ok = ::_commit(file.handle()) == 0;
-#else
-    const bool ok = ::fsync(file.handle()) == 0;
-#endif
-    if (!ok)
-        detail = QString::fromStdString(std::generic_category().message(errno));
-    return ok;
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
 }
 
-void write_whole_file(const QString &path, const std::string &text)
+void check_size(const QString &path, qint64 size)
 {
-    QFile file(path);
-    QString detail;
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    ok = ok && file.write(text.data(), qint64(text.size())) == qint64(text.size());
-    ok = ok && file.flush();
-    if (!ok)
-        detail = file.errorString();
-    ok = ok && sync_to_disk(file, detail);
-    if (ok) {
-        file.close();
-        if (file.error() != QFileDevice::NoError) {
-            ok = false;
-            detail = file.errorString();
-        }
+    if (size > MAX_FILE_BYTES)
+        cannot_read(path, QStringLiteral("dosya %1 MB; bir proje dosyası en çok %2 MB olabilir")
+                              .arg(megabytes(size), megabytes(MAX_FILE_BYTES)));
+}
+
+// The bytes of the file at `path` when it is a regular file of at most MAX_FILE_BYTES. A
+// device, a pipe or a folder is refused before anything is read: /dev/zero would never end
+// and a pipe would wait for a writer forever.
+QByteArray read_file(const QString &path)
+{
+    QFile file;
+#if defined(Q_OS_WIN)
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        cannot_read(path, QStringLiteral("bu bir dosya değil"));
+    if (info.exists())
+        check_size(path, info.size());
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly))
+        cannot_read(path, file.errorString());
+#else
+    // Opened without waiting (a pipe would block the open itself), then the opened file's own
+    // type is checked, so that nothing can be swapped in between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        cannot_read(path, system_reason(errno));
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        cannot_read(path, system_reason(error));
     }
-    if (!ok)
-        throw Error(QStringLiteral("Dosya kaydedilemedi: geçici dosya %1 yazılamadı (%2).")
-                        .arg(path, detail));
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        cannot_read(path, S_ISDIR(st.st_mode) ? QStringLiteral("bu bir klasör, dosya değil")
+                                              : QStringLiteral("bu düzenli bir dosya değil"));
+    }
+    if (st.st_size > MAX_FILE_BYTES) {
+        ::close(fd);
+        check_size(path, qint64(st.st_size));
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        cannot_read(path, file.errorString());
+    }
+#endif
+    // Read in pieces up to one byte past the limit: a file that grows while it is read is
+    // refused as well.
+    QByteArray bytes;
+    while (bytes.size() <= MAX_FILE_BYTES) {
+        const QByteArray piece = file.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (file.error() != QFileDevice::NoError)
+        cannot_read(path, file.errorString());
+    check_size(path, bytes.size());
+    return bytes;
 }
 
 } // namespace
@@ -528,14 +666,11 @@ void Project::save(const QString &path) const
 {
     // One blank of indentation a level, non-ASCII as itself, no final line break.
     const std::string text = to_dict().dump(1);
-    const QString temporary = path + QStringLiteral(".tmp");
-    write_whole_file(temporary, text);
-    std::error_code ec;
-    std::filesystem::rename(fs_path(temporary), fs_path(path), ec);
-    if (ec)
-        throw Error(QStringLiteral("Dosya kaydedilemedi: %1 değiştirilemedi (%2). Yeni içerik %3 "
-                                   "dosyasında duruyor.")
-                        .arg(path, QString::fromStdString(ec.message()), temporary));
+    AtomicFile file(path, QStringLiteral("Dosya kaydedilemedi"));
+    // Text that could not replace the target stays beside it rather than being lost.
+    file.keep_on_failure();
+    file.write(text.data(), qint64(text.size()));
+    file.commit();
 }
 
 Project Project::from_dict(const json &d)
@@ -574,24 +709,23 @@ Project Project::from_dict(const json &d)
 
 Project Project::load(const QString &path)
 {
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? file.readAll() : QByteArray();
-    if (!opened || file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Dosya okunamadı: %1 (%2).").arg(path, file.errorString()));
+    try {
+        const QByteArray bytes = read_file(path);
 
-    if (const auto at = bad_utf8(bytes))
-        throw Error(QStringLiteral("Dosya UTF-8 metni olarak okunamadı: %1. baytta geçersiz bir "
-                                   "bayt dizisi var.")
-                        .arg(*at + 1));
-    // The byte-order mark is well-formed UTF-8, but no JSON text may begin with it.
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        throw Error(QStringLiteral("Dosya JSON olarak okunamadı: dosya bir bayt sırası işaretiyle "
-                                   "(BOM) başlıyor."));
+        if (const auto at = bad_utf8(bytes))
+            throw Error(QStringLiteral("Dosya UTF-8 metni olarak okunamadı: %1. baytta geçersiz "
+                                       "bir bayt dizisi var.")
+                            .arg(*at + 1));
+        // The byte-order mark is well-formed UTF-8, but no JSON text may begin with it.
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            unreadable(QStringLiteral("dosya bir bayt sırası işaretiyle (BOM) başlıyor."));
 
-    Project pr = from_dict(parse_text(bytes));
-    pr.normalize();
-    return pr;
+        Project pr = from_dict(parse_text(bytes));
+        pr.normalize();
+        return pr;
+    } catch (const std::bad_alloc &) {
+        cannot_read(path, QStringLiteral("bellek yetmedi"));
+    }
 }
 
 } // namespace ruriduziz

@@ -1,12 +1,18 @@
 #include "ruriduziz/sample/sample.h"
+#include "small_disk.h"
 #include "support.h"
 
 #include <QtTest>
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
+
+#if !defined(Q_OS_WIN)
+#include <sys/stat.h>
+#endif
 
 using namespace ruriduziz;
 using json = nlohmann::ordered_json;
@@ -214,8 +220,12 @@ private slots:
 
     void broken_files_are_refused_data();
     void broken_files_are_refused();
+    void hostile_files_data();
+    void hostile_files();
 
     void save_replaces_the_target_and_leaves_no_temporary();
+    void save_never_writes_through_a_planted_link_data();
+    void save_never_writes_through_a_planted_link();
     void failed_save_keeps_the_target_data();
     void failed_save_keeps_the_target();
 
@@ -623,6 +633,154 @@ void TestProjectFile::broken_files_are_refused()
         QCOMPARE(message, NOT_OURS);
 }
 
+void TestProjectFile::hostile_files_data()
+{
+    // How the file is made: "" writes the bytes, "fifo" makes a named pipe, "device" names
+    // /dev/zero, "sparse" makes a file of 2 GB without writing it.
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QByteArray>("bytes");
+    // Texts the load's message must hold; empty when the file loads.
+    QTest::addColumn<QStringList>("refused");
+    // For a file that loads: texts the message of adding one more record must hold; empty
+    // when the record is added. Either way the project is then saved and must load again.
+    QTest::addColumn<QStringList>("add_refused");
+
+    const QByteArray good = text_of(tiny().to_dict());
+    const QByteArray head = "{\"program\": \"Tefra Ders Programı\", ";
+    // The tiny school with the given text as its first top-level member, before "program".
+    auto with_first = [&](const QByteArray &member) { return "{" + member + ", " + good.mid(1); };
+    auto nested = [](int levels) {
+        return QByteArray(levels, '[') + "0" + QByteArray(levels, ']');
+    };
+    auto many_members = [](int count, const char *prefix) {
+        QByteArray out;
+        out.reserve(count * 16);
+        for (int i = 0; i < count; ++i)
+            out += "\"" + QByteArray(prefix) + QByteArray::number(i) + "\": 1, ";
+        return out;
+    };
+    auto row = [](const char *name, const QByteArray &bytes, const QStringList &refused,
+                  const QStringList &add_refused = {}) {
+        QTest::addRow("%s", name) << QString() << bytes << refused << add_refused;
+    };
+    const QStringList loads;
+
+    // Nesting: the deepest the format holds loads, one level more is refused at any depth.
+    row("nesting the format holds", with_first("\"x\": " + nested(4)), loads);
+    row("one level too deep", with_first("\"x\": " + nested(5)),
+        {"Dosya JSON olarak okunamadı: ", "5 düzeyden daha derin"});
+    row("100000 levels then another member", with_first("\"x\": " + nested(100000)),
+        {"5 düzeyden daha derin"});
+    row("100000 open brackets", QByteArray(100000, '['), {"5 düzeyden daha derin"});
+    row("deep objects in a record",
+        QByteArray(good).replace("\"hours\": 3", "\"hours\": " + QByteArray("{\"a\": ").repeated(50000)),
+        {"5 düzeyden daha derin"});
+
+    // Many members: ignored at the top, refused in a record for the first unknown one.
+    row("320000 unknown members at the top", with_first(many_members(320000, "k").chopped(2)),
+        loads);
+    row("320000 unknown members in a record",
+        QByteArray(good).replace("\"hours\": 3", many_members(320000, "k") + "\"hours\": 3"),
+        {"1. ders dağıtımı kaydı: \"k0\" alanı bu kayıtta yok."});
+    row("a repeated member among many",
+        with_first(many_members(50000, "k") + "\"k17\": 2"),
+        {"\"k17\" anahtarı bir nesnede iki kez"});
+
+    // A NUL byte ends the text for the JSON reader; nothing may follow the value.
+    row("NUL and text after the value", good + QByteArray(1, '\0') + "{\"x\": 1}",
+        {"Dosya JSON olarak okunamadı: ",
+         QStringLiteral("%1. baytta JSON değerinden sonra metin var.").arg(good.size() + 1)});
+    row("NUL alone after the value", good + QByteArray(1, '\0'), {"JSON değerinden sonra"});
+    row("NUL inside the value", QByteArray(good).insert(40, '\0'), {"JSON olarak okunamadı"});
+
+    // Long tokens are quoted short.
+    row("5 MB string with a control character",
+        with_first("\"x\": \"" + QByteArray(5'000'000, 'a') + "\x01\""),
+        {"JSON olarak okunamadı", "…"});
+    row("100000-digit number",
+        QByteArray(good).replace("\"next_id\": 6", "\"next_id\": " + QByteArray(100000, '7')),
+        {"JSON olarak okunamadı"});
+    row("5 MB member name in a record",
+        QByteArray(good).replace("\"hours\": 3", "\"" + QByteArray(5'000'000, 'b') + "\": 3"),
+        {"1. ders dağıtımı kaydı: \"bbbbbbbb", "…\" alanı bu kayıtta yok."});
+
+    // Files that are no regular file, or too large to be a project, are not read at all.
+    QTest::addRow("named pipe") << "fifo" << QByteArray() << QStringList{"Dosya okunamadı: ",
+                                                                         "düzenli bir dosya değil"}
+                                << loads;
+    QTest::addRow("/dev/zero") << "device" << QByteArray()
+                               << QStringList{"Dosya okunamadı: ", "düzenli bir dosya değil"}
+                               << loads;
+    QTest::addRow("2 GB file") << "sparse" << QByteArray()
+                               << QStringList{"Dosya okunamadı: ", "2048.0 MB",
+                                              "en çok 64.0 MB"}
+                               << loads;
+
+    // The id counter at the top of the range the reader accepts.
+    row("counter one below the last id", tiny_edited(set("/next_id", MAX_ID)), loads);
+    row("counter past the last id", tiny_edited(set("/next_id", MAX_ID + 1)), loads,
+        {"Yeni kayıt eklenemedi", "kayıt numaraları tükendi"});
+    row("an id at the top of the range", tiny_edited(set("/rooms/0/id", MAX_ID)), loads,
+        {"kayıt numaraları tükendi"});
+}
+
+void TestProjectFile::hostile_files()
+{
+    QFETCH(QString, make);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, add_refused);
+
+    QString file = path("zor.tfr");
+    if (make.isEmpty()) {
+        write_bytes(file, bytes);
+    } else if (make == "fifo") {
+#if defined(Q_OS_WIN)
+        QSKIP("no named pipes in the file system here");
+#else
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+#endif
+    } else if (make == "device") {
+        file = "/dev/zero";
+        if (!QFileInfo::exists(file))
+            QSKIP("no /dev/zero here");
+    } else if (make == "sparse") {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (!f.resize(2048LL * 1024 * 1024))
+            QSKIP("no room for a sparse file of 2 GB here");
+    }
+
+    Project open = tiny();
+    const QString message = message_of([&] { open = Project::load(file); });
+    if (!refused.isEmpty()) {
+        QCOMPARE(open, tiny());
+        for (const QString &text : refused)
+            QVERIFY2(message.contains(text), qPrintable(message.left(500)));
+        if (!make.isEmpty()) // the file system's refusals name the file
+            QVERIFY2(message.contains(file), qPrintable(message.left(500)));
+        // A message quotes a short excerpt of the file, never a whole long token.
+        QVERIFY2(message.size() < 400, qPrintable(message.left(500)));
+        return;
+    }
+    QCOMPARE(message, QStringLiteral("<no error>"));
+
+    // Adding a record either works or fails without a change; what is saved then loads again.
+    const Project before = open;
+    const QString added = message_of([&] { open.add_room(QStringLiteral("Yeni derslik")); });
+    if (add_refused.isEmpty()) {
+        QCOMPARE(added, QStringLiteral("<no error>"));
+        QCOMPARE(open.rooms.size(), before.rooms.size() + 1);
+    } else {
+        QCOMPARE(open, before);
+        for (const QString &text : add_refused)
+            QVERIFY2(added.contains(text), qPrintable(added));
+    }
+    const QString again = path("yeniden.tfr");
+    open.save(again);
+    QCOMPARE(Project::load(again), open);
+}
+
 void TestProjectFile::save_replaces_the_target_and_leaves_no_temporary()
 {
     const QString file = path("okul.tfr");
@@ -632,6 +790,40 @@ void TestProjectFile::save_replaces_the_target_and_leaves_no_temporary()
     tiny().save(file);
     QCOMPARE(read_bytes(file), QByteArray(TINY_TEXT));
     QVERIFY(!QFile::exists(file + ".tmp"));
+}
+
+void TestProjectFile::save_never_writes_through_a_planted_link_data()
+{
+    QTest::addColumn<QString>("pointee"); // what the planted "okul.tfr.tmp" points to
+    QTest::addRow("another file") << "baska.txt";
+    QTest::addRow("a missing file") << "yok.txt";
+    QTest::addRow("a device") << "/dev/full";
+}
+
+void TestProjectFile::save_never_writes_through_a_planted_link()
+{
+    QFETCH(QString, pointee);
+#if defined(Q_OS_WIN)
+    QSKIP("links need rights of their own here");
+#endif
+    const QString file = path("okul.tfr");
+    const QString other = pointee.startsWith('/') ? pointee : path(pointee);
+    if (pointee == "baska.txt")
+        write_bytes(other, "başka bir dosya");
+    if (pointee.startsWith('/') && !QFileInfo::exists(pointee))
+        QSKIP("no such device here");
+    write_bytes(file, "eski");
+    QVERIFY(QFile::link(other, file + ".tmp"));
+
+    tiny().save(file);
+    QCOMPARE(read_bytes(file), QByteArray(TINY_TEXT));
+    QVERIFY(!QFileInfo(file).isSymLink());
+    QVERIFY(!QFileInfo(file + ".tmp").exists() && !QFileInfo(file + ".tmp").isSymLink());
+    // What the link pointed to is untouched: not overwritten, not created.
+    if (pointee == "baska.txt")
+        QCOMPARE(read_bytes(other), QByteArray("başka bir dosya"));
+    else if (pointee == "yok.txt")
+        QVERIFY(!QFileInfo::exists(other));
 }
 
 void TestProjectFile::failed_save_keeps_the_target_data()
@@ -644,8 +836,7 @@ void TestProjectFile::failed_save_keeps_the_target_data()
     QTest::addRow("folder is a file") << "file:dosya" << "dosya/okul.tfr" << "dosya/okul.tfr.tmp";
     QTest::addRow("temporary name taken by a folder")
         << "folder:okul.tfr.tmp" << "okul.tfr" << "okul.tfr.tmp";
-    QTest::addRow("disk full while writing")
-        << "full:okul.tfr.tmp" << "okul.tfr" << "okul.tfr.tmp";
+    QTest::addRow("disk full while writing") << "full:disk" << "disk/okul.tfr" << "disk/okul.tfr.tmp";
     QTest::addRow("target is a folder that is not empty")
         << "folder:okul.tfr" << "okul.tfr" << "okul.tfr";
 }
@@ -663,18 +854,28 @@ void TestProjectFile::failed_save_keeps_the_target()
         write_bytes(other, "dosya");
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(other + "/icerik"));
-    } else if (kind == "full") {
-        if (!QFileInfo::exists("/dev/full"))
-            QSKIP("no /dev/full here");
-        QVERIFY(QFile::link("/dev/full", other));
+    }
+    // A file system of a few KB, filled after the old target is written.
+    std::optional<testing::SmallDisk> disk;
+    if (kind == "full") {
+        QVERIFY(QDir().mkpath(other));
+        disk.emplace(other, 16);
+        if (!disk->ready())
+            QSKIP(qPrintable(disk->reason()));
     }
     const bool target_is_file = !QFileInfo(file).isDir() && QFileInfo(file).dir().exists();
     if (target_is_file)
         write_bytes(file, "eski içerik");
+    if (disk)
+        disk->fill("doldurma");
 
     const QString message = message_of([&] { tiny().save(file); });
     QVERIFY2(message.startsWith("Dosya kaydedilemedi: "), qPrintable(message));
     QVERIFY2(message.contains(path(named)), qPrintable(message));
+    // The system's own reason, never Qt's "Unknown error".
+    QVERIFY2(!message.contains("Unknown error"), qPrintable(message));
+    if (disk)
+        QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(message));
 
     if (target_is_file)
         QCOMPARE(read_bytes(file), QByteArray("eski içerik"));
