@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -23,6 +24,10 @@ TeachersPage::TeachersPage(Project *pr)
                                   "işaretleyin."),
                    QStringLiteral("Ad Soyad"))
 {
+    // A row (name, branch, hours) is often wider than the list: it is shortened in the middle,
+    // so that the hours at its end stay in sight.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideMiddle);
     left->addWidget(
         button(QStringLiteral("Toplu ekle (listeden yapıştır)..."), {}, [this] { _bulk(); }));
 
