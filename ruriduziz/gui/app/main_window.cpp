@@ -12,6 +12,7 @@
 #include "ruriduziz/gui/style/icon.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ruriduziz {
 
@@ -127,6 +130,7 @@ void MainWindow::_build_sidebar()
         step_buttons_[i] = b;
     }
     col->addStretch(1);
+    _fit_sidebar();
 
     const auto side = [&](const QString &text, void (MainWindow::*slot)()) {
         auto *b = new QPushButton(text);
@@ -141,6 +145,24 @@ void MainWindow::_build_sidebar()
     save_button->setObjectName(QStringLiteral("side"));
     connect(save_button, &QPushButton::clicked, this, &MainWindow::save);
     col->addWidget(save_button);
+}
+
+void MainWindow::_fit_sidebar()
+{
+    // 232 pixels hold every step in the sheet's font, even the current step's bold text. A
+    // system without that font draws a wider one (DejaVu Sans on Linux): the sidebar then grows
+    // as far as the widest step needs in bold, so that no step's name is cut off.
+    int width = 232;
+    const QMargins margins = sidebar_->layout()->contentsMargins();
+    for (QPushButton *b : step_buttons_) {
+        b->ensurePolished();
+        QFont bold = b->font();
+        bold.setWeight(QFont::DemiBold);
+        const int padding = b->sizeHint().width() - b->fontMetrics().horizontalAdvance(b->text());
+        width = std::max(width, QFontMetrics(bold).horizontalAdvance(b->text()) + padding +
+                                    margins.left() + margins.right());
+    }
+    sidebar_->setFixedWidth(width);
 }
 
 int MainWindow::current_step() const

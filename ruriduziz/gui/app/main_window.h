@@ -72,6 +72,7 @@ protected:
 
 private:
     void _build_sidebar();
+    void _fit_sidebar();
     void _update_title();
     static std::unique_ptr<Project> empty_project();
     // Takes the recovery file for this window unless another running copy holds it.
