@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace ruriduziz;
@@ -123,6 +124,11 @@ void TestMainWindow::starts_on_a_new_school()
     QVERIFY(!w.dirty());
     QCOMPARE(w.school_label()->text(), QString());
     QCOMPARE(w.sidebar()->width(), 232);
+    // The autosave timer repeats every 30 seconds from the start.
+    const QList<QTimer *> timers = w.findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+    QVERIFY(std::any_of(timers.begin(), timers.end(), [](QTimer *t) {
+        return t->interval() == 30000 && t->isActive() && !t->isSingleShot();
+    }));
     QStringList texts;
     for (QPushButton *b : w.sidebar()->findChildren<QPushButton *>())
         texts << b->text();
