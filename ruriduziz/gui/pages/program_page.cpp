@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -64,7 +65,11 @@ ProgramPage::ProgramPage(Project *pr)
     body->setSpacing(12);
 
     auto [left_card, left] = card();
-    left_card->setFixedWidth(182);
+    // 182 pixels wide, or as wide as the three tabs need where the system's font is wider than
+    // the one the page was drawn for: a tab reading "ğretme" helps nobody. The owner list takes
+    // the card's width and elides a long name rather than scrolling sideways.
+    left_card->setMinimumWidth(182);
+    left_card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *tabs = new QHBoxLayout;
     tabs->setSpacing(4);
     tab_group = new QButtonGroup(this);
@@ -77,6 +82,11 @@ ProgramPage::ProgramPage(Project *pr)
         tab->setObjectName(QStringLiteral("tab"));
         tab->setStyleSheet(QStringLiteral("padding:5px 4px; font-size:9pt"));
         tab->setCheckable(true);
+        // The tab that is on is drawn bold: it gets the room for that from the start.
+        QFont bold = tab->font();
+        bold.setPointSizeF(9);
+        bold.setBold(true);
+        tab->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(text) + 12);
         tab->setChecked(k == kind);
         tab_group->addButton(tab);
         tabs->addWidget(tab);
@@ -84,6 +94,8 @@ ProgramPage::ProgramPage(Project *pr)
     }
     left->addLayout(tabs);
     owners = new QListWidget;
+    owners->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    owners->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(owners, 1);
     body->addWidget(left_card);
 
@@ -112,6 +124,11 @@ ProgramPage::ProgramPage(Project *pr)
     left_label = label(QStringLiteral("Yerleşemeyen dersler"), QStringLiteral("cardtitle"));
     right->addWidget(left_label);
     left_list = new QListWidget;
+    // "5-A · Beden Eğitimi (2 saat)" is wider than the card: wrapped, like the clash texts.
+    left_list->setWordWrap(true);
+    left_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left_list->setResizeMode(QListView::Adjust);
+    left_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 6px 0px; }"));
     right->addWidget(left_list, 1);
     clash_list = new QListWidget;
     clash_list->setWordWrap(true);
