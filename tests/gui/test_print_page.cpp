@@ -150,7 +150,7 @@ void TestPrintPage::parts_in_order()
     ScriptedPrompter prompter;
     UrlCatcher urls;
     QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("okul.pdf"));
+    const QString target = dir.filePath(QStringLiteral("Işıklı Ortaokulu.pdf"));
     prompter.files << target;
     Project pr = lessons(2);
     PrintPage page(&pr);
@@ -180,7 +180,7 @@ void TestPrintPage::parts_in_order()
     QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(target)});
     QVERIFY(prompter.shown.isEmpty());
     // Only the target is left in the folder: the temporary file became it.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"okul.pdf"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Işıklı Ortaokulu.pdf"});
 }
 
 void TestPrintPage::proposed_names_data()

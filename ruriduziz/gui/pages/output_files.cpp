@@ -19,15 +19,6 @@ namespace ruriduziz {
 
 namespace {
 
-std::filesystem::path fs_path(const QString &path)
-{
-#if defined(Q_OS_WIN)
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
 // The writer's own sentence, which names the temporary file it was given: the user chose the
 // target, so that is the name to read.
 QString reason(const std::exception &e, const QString &temporary, const QString &path)
@@ -87,7 +78,9 @@ bool write_and_open(QWidget *parent, const QString &path,
             try {
                 write(name);
                 std::error_code ec;
-                std::filesystem::rename(fs_path(name), fs_path(target.absoluteFilePath()), ec);
+                std::filesystem::rename(
+                    std::filesystem::path(name.toStdU16String()),
+                    std::filesystem::path(target.absoluteFilePath().toStdU16String()), ec);
                 if (ec)
                     failure = QString::fromStdString(ec.message());
                 else
