@@ -40,9 +40,8 @@ private:
 void TestStyle::initTestCase()
 {
     // A runtime folder of the test's own, as a user session gives one.
-    QVERIFY(QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner |
-                                                       QFileDevice::WriteOwner |
-                                                       QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(
+        runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
 }
 
@@ -135,8 +134,7 @@ void TestStyle::no_folder_no_arrow_rules()
     // A link standing where the folder should be: no pictures, no rules, the start goes on.
     QTemporaryDir other;
     QTemporaryDir runtime;
-    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner |
-                                                      QFileDevice::WriteOwner |
+    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
     QVERIFY(QFile::link(other.path(), runtime.filePath(QStringLiteral("RuridUzizProgrami"))));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
@@ -152,7 +150,7 @@ void TestStyle::icon_pixels_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QPoint>("at");
-    QTest::addColumn<QString>("colour");   // empty: fully transparent
+    QTest::addColumn<QString>("colour"); // empty: fully transparent
     QTest::addRow("margin") << 64 << QPoint(1, 30) << QString();
     QTest::addRow("rounded corner") << 64 << QPoint(3, 3) << QString();
     QTest::addRow("blue between tiles") << 64 << QPoint(24, 17) << "#2F5FD0";

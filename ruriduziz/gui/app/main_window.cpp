@@ -12,8 +12,8 @@
 #include "ruriduziz/gui/style/icon.h"
 
 #include <QButtonGroup>
-#include <QFontMetrics>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

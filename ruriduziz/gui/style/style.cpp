@@ -1,15 +1,15 @@
 #include "ruriduziz/gui/style/style.h"
 
+#include "ruriduziz/model/atomic_file.h"
+#include "ruriduziz/model/records.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QFile>
 #include <QStandardPaths>
-
-#include <filesystem>
-#include <system_error>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -106,24 +106,16 @@ bool write_arrow(const QString &file, const QPolygonF &shape)
     p.setBrush(QColor(QStringLiteral("#5B6678")));
     p.drawPolygon(shape);
     p.end();
-    // A fresh file, created exclusively (so never through a link standing at its name), then
-    // renamed over the old picture: the rename replaces a link itself, not what it points to.
-    const QString fresh = file + QStringLiteral(".neu");
-    QFile::remove(fresh);
-    QFile out(fresh);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !image.save(&out, "PNG") ||
-        !out.flush()) {
-        out.close();
-        QFile::remove(fresh);
+    // Written whole through a fresh file that never goes through a link at the picture's name.
+    try {
+        AtomicFile out(file, QStringLiteral("Ok resmi yazılamadı"));
+        if (!image.save(&out, "PNG"))
+            return false;
+        out.commit();
+        return true;
+    } catch (const Error &) {
         return false;
     }
-    out.close();
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(fresh).toStdString()),
-                            std::filesystem::path(QFile::encodeName(file).toStdString()), ec);
-    if (ec)
-        QFile::remove(fresh);
-    return !ec;
 }
 
 } // namespace
