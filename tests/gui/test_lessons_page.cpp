@@ -267,22 +267,33 @@ void TestLessonsPage::choice_columns_fit()
             sum += width(col);
         return sum;
     };
-    page.resize(1080 - 232, 660); // the page at the window's smallest size
+    auto texts_fit = [&] {
+        for (int row = 0; row < page.table->rowCount(); ++row)
+            for (int col : {0, 1, 2}) {
+                const QComboBox *c = combo(page, row, col);
+                if (width(col) < c->fontMetrics().horizontalAdvance(c->currentText()) + 16)
+                    return false;
+            }
+        return true;
+    };
+    // The page at the window's smallest size: the choices keep about ten letters and the
+    // table scrolls sideways.
+    page.resize(1080 - 232, 660);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     page.refresh();
-    // No choice is cut: the table scrolls sideways instead.
-    for (int row = 0; row < page.table->rowCount(); ++row)
-        for (int col : {0, 1, 2}) {
-            const QComboBox *c = combo(page, row, col);
-            QVERIFY(width(col) > c->fontMetrics().horizontalAdvance(c->currentText()) + 16);
-        }
+    for (int col : {0, 1, 2})
+        QVERIFY(width(col) >= 110);
     QCOMPARE(width(3), 70);
     QCOMPARE(width(6), 44);
     QVERIFY(total() > page.table->viewport()->width());
-    // With room to spare the choice columns share it, as stretched sections would.
-    page.resize(1800, 660);
+    // At the window's first size every column is in view.
+    page.resize(1320 - 232, 820);
     QTRY_COMPARE(total(), page.table->viewport()->width());
+    // With room to spare every text fits whole and the choices share the rest.
+    page.resize(1800, 820);
+    QTRY_COMPARE(total(), page.table->viewport()->width());
+    QVERIFY(texts_fit());
     QCOMPARE(width(4), 95);
 }
 

@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,6 +36,8 @@ namespace {
 
 // "Saat", "Bölünme", "Derslik" and the delete buttons.
 constexpr int FIXED_WIDTHS[] = {70, 95, 130, 44};
+// The narrowest a choice column gets before the table scrolls sideways: about ten letters.
+constexpr int CHOICE_FLOOR = 110;
 
 // The subjects a class has a lesson of.
 QSet<int> subjects_of(const Project &pr, int class_id)
@@ -179,23 +180,30 @@ void LessonsPage::_fit_columns()
                         ->sizeFromContents(QStyle::CT_HeaderSection, &head, QSize(), header)
                         .width();
         for (int row = 0; row < table->rowCount(); ++row)
-            if (auto *c = qobject_cast<QComboBox *>(table->cellWidget(row, col))) {
-                QStyleOptionComboBox opt;
-                opt.initFrom(c);
-                opt.currentText = c->currentText();
-                const QSize text(c->fontMetrics().horizontalAdvance(opt.currentText),
-                                 c->fontMetrics().height());
-                need[col] = std::max(
-                    need[col],
-                    c->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, c).width());
-            }
+            if (auto *c = qobject_cast<ChoiceBox *>(table->cellWidget(row, col)))
+                need[col] = std::max(need[col], c->need());
     }
     int fixed = 0;
     for (const int w : FIXED_WIDTHS)
         fixed += w;
-    const int extra = std::max(0, table->viewport()->width() - fixed - need[0] - need[1] - need[2]);
-    for (int col = 0; col < 3; ++col)
-        header->resizeSection(col, need[col] + extra * (col + 1) / 3 - extra * col / 3);
+    const int free = std::max(0, table->viewport()->width() - fixed);
+    const int total = need[0] + need[1] + need[2];
+    int before = 0; // the need of the columns left of `col`
+    for (int col = 0; col < 3; ++col) {
+        int w;
+        if (free >= total) {
+            const int extra = free - total;
+            w = need[col] + extra * (col + 1) / 3 - extra * col / 3;
+        } else {
+            // Short of room every column gives up the same share of its measure, so the
+            // teachers' long entries keep the most; the texts end in "…" (ChoiceBox). Below
+            // CHOICE_FLOOR the table scrolls sideways instead.
+            const int share = free * (before + need[col]) / total - free * before / total;
+            w = std::max(share, std::min(need[col], CHOICE_FLOOR));
+        }
+        before += need[col];
+        header->resizeSection(col, w);
+    }
 }
 
 bool LessonsPage::eventFilter(QObject *watched, QEvent *event)

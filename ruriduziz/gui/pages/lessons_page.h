@@ -11,19 +11,39 @@
 
 #include "ruriduziz/gui/pages/page.h"
 
+#include <QComboBox>
+
 #include <QStringList>
 
 #include <utility>
 #include <vector>
 
 class QAbstractItemModel;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTableWidget;
 
 namespace ruriduziz {
+
+// A choice of a lesson row: a text wider than the box ends in "…" instead of being cut.
+class ChoiceBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    using QComboBox::QComboBox;
+
+    // The width that shows the current text whole.
+    int need() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Where the style draws the current text.
+    QRect _field() const;
+};
 
 class LessonsPage : public Page
 {
@@ -46,8 +66,9 @@ public:
     // Rewrites the state line and the current class's list line.
     void _update_state();
     // Sizes the three choice columns: like stretched sections they share the width that the
-    // fixed columns leave, but none gets narrower than the widest text its boxes show, so at
-    // the window's smallest size the table scrolls sideways instead of cutting a name.
+    // fixed columns leave, each at least as wide as the widest text its boxes show while there
+    // is room; short of room they shrink alike, down to about ten letters, and then the table
+    // scrolls sideways, so that no name is ever cut without a "…".
     void _fit_columns();
 
     // Rebuilds every row of the table for the current class.

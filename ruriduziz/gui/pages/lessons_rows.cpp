@@ -11,11 +11,41 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QTableWidget>
 
 #include <algorithm>
 
 namespace ruriduziz {
+
+// Room the style leaves around the text inside the edit field.
+constexpr int TEXT_MARGIN = 6;
+
+QRect ChoiceBox::_field() const
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+}
+
+int ChoiceBox::need() const
+{
+    return fontMetrics().horizontalAdvance(currentText()) + TEXT_MARGIN +
+           (width() - _field().width());
+}
+
+void ChoiceBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+    const int room = _field().width() - TEXT_MARGIN;
+    if (fontMetrics().horizontalAdvance(opt.currentText) > room)
+        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, room);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
 
 namespace {
 
@@ -42,7 +72,7 @@ QStandardItemModel *entries_model(const Entries &entries, QObject *parent)
 
 QComboBox *combo_on(QAbstractItemModel *model, int value)
 {
-    auto *combo = new QComboBox;
+    auto *combo = new ChoiceBox;
     combo->setModel(model);
     set_current_data(combo, value);
     return combo;
