@@ -5,6 +5,7 @@
 #include "gui_support.h"
 #include "program_support.h"
 #include "support.h"
+#include "tools.h"
 
 #include "ruriduziz/gui/grids/timetable_grid.h"
 #include "ruriduziz/gui/pages/program_page.h"
@@ -17,12 +18,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -129,6 +132,7 @@ private slots:
     void destroyed_during_a_build();
     void use_project_drops_derived_data();
     void damaged_lesson_fails_without_breaking_the_page();
+    void pdf_of_the_shown_owner();
 };
 
 void TestProgramPage::owners_per_tab_data()
@@ -848,6 +852,31 @@ void TestProgramPage::damaged_lesson_fails_without_breaking_the_page()
     QCOMPARE(page.owner_label->text(), QString());
     show_row(page, 1);
     QCOMPARE(page.owner_label->text(), QStringLiteral("Bilişim sınıfı   ·   haftalık 0 saat"));
+}
+
+void TestProgramPage::pdf_of_the_shown_owner()
+{
+    TemporaryHome home;
+    ScriptedPrompter prompter;
+    UrlCatcher urls;
+    QTemporaryDir dir;
+    Project pr = placed();
+    pr.school_class(2)->name = QStringLiteral("5/A");
+    ProgramPage page(&pr);
+    page.refresh();
+    const QString target = dir.filePath(QStringLiteral("5-A haftası.pdf"));
+    prompter.files << QString() << target; // the first dialog is cancelled
+    page._pdf_one();
+    QVERIFY(urls.opened.isEmpty());
+    page._pdf_one();
+    const QString folder = QDir(home.documents()).filePath(QStringLiteral("Tefra Ders Programı"));
+    QCOMPARE(prompter.dialogs.back(),
+             QStringLiteral("save ") + folder + QStringLiteral("/5-A.pdf"));
+    QCOMPARE(urls.opened, QList<QUrl>{QUrl::fromLocalFile(target)});
+    READ(pages, pdf_pages(target));
+    QCOMPARE(*pages, 1);
+    READ(text, pdf_text(target));
+    QVERIFY(text->front().contains(QStringLiteral("5/A Sınıfı")));
 }
 
 QTEST_MAIN(TestProgramPage)
