@@ -96,6 +96,14 @@ qint64 AtomicFile::writeData(const char *data, qint64 size)
     return written;
 }
 
+QString AtomicFile::growth_failure()
+{
+    if (!file_.seek(file_.size()))
+        return file_.errorString();
+    write(QByteArray(64 * 1024, '\0'));
+    return failure_;
+}
+
 void AtomicFile::commit()
 {
     if (!failure_.isEmpty())

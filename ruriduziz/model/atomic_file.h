@@ -38,6 +38,11 @@ public:
     // The system's reason for the first write that failed, empty while none has.
     const QString &failure() const { return failure_; }
 
+    // For a writer that writes the temporary file by its name, through a library that does not
+    // check its own last writes: the system's reason why the file cannot grow, found by trying
+    // to write past its end; empty when that goes through. The file is not used afterwards.
+    QString growth_failure();
+
     // Checks that every write went through, pushes the file to the disk, closes it and renames
     // it over the target. Any failure is an Error with the system's reason; the target then
     // stays as it was.

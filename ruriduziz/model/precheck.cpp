@@ -3,6 +3,7 @@
 #include "ruriduziz/model/notation.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace ruriduziz {
 
@@ -39,6 +40,33 @@ QString orphan_error(const Lesson &l, const SchoolClass *c, const Subject *s)
         .arg(l.id);
 }
 
+// The weekly hours the lessons ask of every class, teacher and room, summed in one pass over
+// the lessons; the same sums as the project's class_hours, teacher_hours and room_hours.
+struct Hours
+{
+    std::unordered_map<int, long long> classes;
+    std::unordered_map<int, long long> teachers;
+    std::unordered_map<int, long long> rooms;
+
+    explicit Hours(const Project &pr)
+    {
+        for (const Lesson &l : pr.lessons) {
+            classes[l.class_id] += l.hours;
+            rooms[l.room_id] += l.hours;
+            // A teacher named twice in one lesson counts its hours once.
+            for (auto t = l.teacher_ids.begin(); t != l.teacher_ids.end(); ++t)
+                if (std::find(l.teacher_ids.begin(), t, *t) == t)
+                    teachers[*t] += l.hours;
+        }
+    }
+
+    static int of(const std::unordered_map<int, long long> &sums, int id)
+    {
+        const auto found = sums.find(id);
+        return found == sums.end() ? 0 : int(found->second);
+    }
+};
+
 } // namespace
 
 Check precheck(const Project &pr)
@@ -55,8 +83,11 @@ Check precheck(const Project &pr)
         return out;
     }
 
+    // Looked up through indexes made once, so that the check grows with the size of the school,
+    // not with its square.
+    const Hours sums(pr);
     for (const SchoolClass &c : pr.classes) {
-        const int hours = pr.class_hours(c.id);
+        const int hours = Hours::of(sums.classes, c.id);
         const int open = pr.open_slots(c.closed);
         if (hours > open)
             out.errors << QStringLiteral("%1 sınıfına haftada %2 saat ders yazılmış, ama açık "
@@ -66,7 +97,7 @@ Check precheck(const Project &pr)
 
     const long long school_days = qsizetype(school.days.size());
     for (const Teacher &t : pr.teachers) {
-        const int hours = pr.teacher_hours(t.id);
+        const int hours = Hours::of(sums.teachers, t.id);
         const int open = pr.open_slots(t.closed);
         if (hours > open) {
             out.errors << QStringLiteral("%1 için %2 saat ders yazılmış, ama uygun saati %3. %4 "
@@ -84,16 +115,18 @@ Check precheck(const Project &pr)
     }
 
     for (const Room &r : pr.rooms) {
-        const int hours = pr.room_hours(r.id);
+        const int hours = Hours::of(sums.rooms, r.id);
         const int open = pr.open_slots(r.closed);
         if (hours > open)
             out.errors << QStringLiteral("%1 dersliğine %2 saat ders yazılmış, ama açık saati %3.")
                               .arg(r.name, n(hours), n(open));
     }
 
+    const IdIndex classes(pr.classes);
+    const IdIndex subjects(pr.subjects);
     for (const Lesson &l : pr.lessons) {
-        const SchoolClass *c = pr.school_class(l.class_id);
-        const Subject *s = pr.subject(l.subject_id);
+        const SchoolClass *c = classes.find(l.class_id);
+        const Subject *s = subjects.find(l.subject_id);
         if (!c || !s) {
             out.errors << orphan_error(l, c, s);
             continue;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,31 @@ public:
 
 private:
     Store items_;
+};
+
+// The records of a list by id, for work that looks up many ids at once: the first record of an
+// id wins, as it does in the project's own lookups. It points into the list: make it, use it
+// and drop it while the list stays as it is.
+template <typename T>
+class IdIndex
+{
+public:
+    explicit IdIndex(const RecordList<T> &list)
+    {
+        by_id_.reserve(list.size());
+        for (const T &record : list)
+            by_id_.emplace(record.id, &record);
+    }
+
+    // The record with that id, or nullptr.
+    const T *find(int id) const
+    {
+        const auto found = by_id_.find(id);
+        return found == by_id_.end() ? nullptr : found->second;
+    }
+
+private:
+    std::unordered_map<int, const T *> by_id_;
 };
 
 } // namespace ruriduziz

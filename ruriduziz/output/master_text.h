@@ -8,13 +8,13 @@
 
 namespace ruriduziz::detail {
 
-inline QString master_text(const Project &pr, const QString &kind, const Item &item)
+inline QString master_text(const Weeks &weeks, const QString &kind, const Item &item)
 {
     if (kind == QLatin1String("t"))
         return item.main;
-    const Subject *subject = pr.subject(item.lesson->subject_id);
+    const Subject *subject = weeks.subject(item.lesson->subject_id);
     return (subject ? subject->short_name : QString()) + QLatin1Char('\n') +
-           teacher_shorts(pr, *item.lesson);
+           weeks.teacher_shorts(*item.lesson);
 }
 
 } // namespace ruriduziz::detail

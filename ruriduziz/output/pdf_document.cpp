@@ -3,12 +3,10 @@
 
 namespace ruriduziz {
 
-void write_pdf(const QString &path, const Project &pr, const std::vector<PdfPart> &parts,
-               bool color)
+namespace {
+
+void draw_parts(detail::Pdf &pdf, const Project &pr, const std::vector<PdfPart> &parts)
 {
-    detail::Pdf pdf(path, pr, color);
-    // A failing part leaves the loop at once; the writer's destructor still ends the painter,
-    // so the file holds what was drawn before the error, and the error goes on.
     for (const PdfPart &part : parts) {
         if (part.tag == QLatin1String("master")) {
             pdf.master(part.kind);
@@ -21,6 +19,26 @@ void write_pdf(const QString &path, const Project &pr, const std::vector<PdfPart
                                 .arg(part.tag, part.kind));
             pdf.one(part.kind, *part.owner);
         }
+    }
+}
+
+} // namespace
+
+void write_pdf(const QString &path, const Project &pr, const std::vector<PdfPart> &parts,
+               bool color)
+{
+    detail::Pdf pdf(path, pr, color);
+    try {
+        draw_parts(pdf, pr, parts);
+    } catch (...) {
+        // A failing part leaves the loop at once. The document is still finished with what was
+        // drawn before the error and put in place, and the drawing error goes on, also when
+        // finishing fails too (the file then stays as it was).
+        try {
+            pdf.done();
+        } catch (const Error &) {
+        }
+        throw;
     }
     pdf.done();
 }

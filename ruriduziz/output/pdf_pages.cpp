@@ -5,6 +5,7 @@
 #include "ruriduziz/output/master_text.h"
 #include "ruriduziz/output/pdf_writer.h"
 
+#include <QFontMetricsF>
 #include <QLineF>
 
 #include <algorithm>
@@ -43,10 +44,22 @@ double Pdf::header(const QString &title, const QString &right)
         year = pr.school.year + QStringLiteral(" Eğitim Öğretim Yılı · ") + year;
     text(QRectF(0, mm(7), W, mm(5.5)), year, _font(9.5));
 
+    // The title keeps its line (elided only when it is wider than the page); the note on the
+    // right gives way, elided into the room the title leaves, so the two never overlap.
     const double y = mm(7) + mm(8);
-    text(QRectF(0, y, W, mm(8)), title, _font(14, true), Qt::AlignLeft | Qt::AlignVCenter);
-    if (!right.isEmpty())
-        text(QRectF(0, y, W, mm(8)), right, _font(9.5), Qt::AlignRight | Qt::AlignVCenter);
+    const QRectF strip(0, y, W, mm(8));
+    const QFont title_font = _font(14, true);
+    const QFontMetricsF title_metrics(title_font, &w);
+    const QString shown_title = title_metrics.elidedText(
+        elided(title, most_shown(strip, 14, dpi)), Qt::ElideRight, W);
+    text(strip, shown_title, title_font, Qt::AlignLeft | Qt::AlignVCenter);
+    const double room = W - title_metrics.horizontalAdvance(shown_title) - mm(5);
+    if (!right.isEmpty() && room > 0) {
+        const QFont note_font = _font(9.5);
+        const QString note = QFontMetricsF(note_font, &w).elidedText(
+            elided(right, most_shown(strip, 9.5, dpi)), Qt::ElideRight, room);
+        text(QRectF(W - room, y, room, mm(8)), note, note_font, Qt::AlignRight | Qt::AlignVCenter);
+    }
     return y + mm(10);
 }
 
@@ -54,15 +67,16 @@ void Pdf::one(const QString &kind, const Owner &item)
 {
     new_page();
 
+    const Weeks &week_of_kind = weeks(kind);
     QString note;
     if (kind == QLatin1String("t")) {
-        const Teacher *t = pr.teacher(item.id());
+        const Teacher *t = week_of_kind.teacher(item.id());
         if (t && !t->branch.isEmpty())
             note += QStringLiteral("Branş: ") + t->branch + SEPARATOR;
     }
     if (!pr.school.start_date.isEmpty())
         note += QStringLiteral("Uygulama: ") + pr.school.start_date + SEPARATOR;
-    note += QStringLiteral("Haftalık %1 saat").arg(weekly_hours(pr, kind, item.id()));
+    note += QStringLiteral("Haftalık %1 saat").arg(week_of_kind.hours(item.id()));
     const double top = header(owner_title(kind, item), note);
 
     const double bottom = H - mm(24);
@@ -86,7 +100,7 @@ void Pdf::one(const QString &kind, const Owner &item)
     }
 
     // A later block covering the same cell wins, as it does on the screen.
-    const std::vector<Item> items = items_for(pr, kind, item.id());
+    const std::vector<Item> items = week_of_kind.items(item.id());
     std::map<Cell, const Item *> cells;
     for (const Item &it : items)
         for (int q = 0; q < it.length; ++q)
@@ -133,8 +147,10 @@ void Pdf::one(const QString &kind, const Owner &item)
     if (kind == QLatin1String("t")) {
         text(QRectF(0, y, W / 2, h), QStringLiteral("Tebliğ eden\n") + principal_block,
              _font(9), flags);
-        text(right_half,
-             QStringLiteral("Tebellüğ ettim\n") + item.name() + QStringLiteral("\nTarih / İmza"),
+        // The name stays on its line: a name wider than the half page is elided.
+        const QString name = QFontMetricsF(_font(9), &w).elidedText(
+            elided(item.name(), most_shown(right_half, 9, dpi)), Qt::ElideRight, W / 2);
+        text(right_half, QStringLiteral("Tebellüğ ettim\n") + name + QStringLiteral("\nTarih / İmza"),
              _font(9), flags);
     } else {
         text(right_half, principal_block, _font(9), flags);
@@ -160,9 +176,10 @@ void Pdf::master(const QString &kind)
         QString color;
     };
     std::map<std::tuple<int, int, int>, Content> grid;
+    const Weeks &week_of_kind = weeks(kind);
     for (const Owner &o : rows) {
-        for (const Item &it : items_for(pr, kind, o.id())) {
-            const QString s = master_text(pr, kind, it);
+        for (const Item &it : week_of_kind.items(o.id())) {
+            const QString s = master_text(week_of_kind, kind, it);
             for (int q = 0; q < it.length; ++q)
                 grid[{o.id(), it.day, it.period + q}] = Content{s, it.color};
         }

@@ -22,7 +22,29 @@ QString longest_word(const QString &s)
     return best;
 }
 
+bool wrapped(int flags)
+{
+    return (flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere)) != 0;
+}
+
 } // namespace
+
+qsizetype most_shown(const QRectF &r, double pt, double dpi)
+{
+    const double px = std::max(pt, 1.0) * dpi / 72.0;
+    const double per_line = std::max(0.0, r.width()) / (0.2 * px) + 1;
+    const double lines = std::max(0.0, r.height()) / px + 1;
+    return qsizetype(std::min(per_line * lines, 1e6)) + 1;
+}
+
+QString elided(const QString &s, qsizetype n)
+{
+    if (n >= s.size())
+        return s;
+    if (n > 0 && s[n - 1].isHighSurrogate())
+        --n;
+    return s.left(std::max<qsizetype>(0, n)) + QStringLiteral("…");
+}
 
 QFont _font(double pt, bool bold)
 {
@@ -43,7 +65,8 @@ std::optional<QColor> lesson_fill(const QString &color)
 }
 
 Pdf::Pdf(const QString &path, const Project &pr_, bool color_)
-    : pr(pr_), color(color_), w(path), path_(path)
+    : pr(pr_), color(color_), file(path, QStringLiteral("PDF dosyası yazılamadı")), w(&file),
+      path_(path)
 {
     w.setResolution(200);
     const QString school = pr.school.name.isEmpty() ? QStringLiteral("Okul") : pr.school.name;
@@ -60,8 +83,8 @@ Pdf::Pdf(const QString &path, const Project &pr_, bool color_)
 
 Pdf::~Pdf()
 {
-    // Reached with an active painter only when drawing failed: the file is still finished
-    // with the pages drawn so far, and the drawing error is what the caller hears about.
+    // Reached with an active painter only when the document was never done: it is ended, and
+    // the temporary file goes with the writer, leaving the file at the path as it was.
     if (p.isActive())
         p.end();
 }
@@ -86,26 +109,60 @@ void Pdf::text(const QRectF &r, const QString &s, const QFont &font, int flags,
     p.drawText(r, flags, s);
 }
 
-double Pdf::fit_size(const QRectF &r, const QString &s, double pt, bool bold, int flags,
-                     double low)
+bool Pdf::fits(const QRectF &r, const QString &s, int flags)
 {
-    const QString word = longest_word(s);
+    const QRectF laid = p.boundingRect(r, flags, s);
+    if (laid.height() > r.height())
+        return false;
+    // A text on one line must fit whole; a wrapped one breaks between words, so its longest
+    // word must fit a line.
+    if (!wrapped(flags))
+        return laid.width() <= r.width();
+    const QRectF line = p.boundingRect(QRectF(0, 0, 100000, 100000), 0, longest_word(s));
+    return line.width() <= r.width();
+}
+
+std::pair<double, QString> Pdf::fitted(const QRectF &r, const QString &s, double pt, bool bold,
+                                       int flags, double low)
+{
+    // Elide first, then fit: a text longer than the box could show even at the lowest size is
+    // cut to that before anything is measured, so a huge name is never laid out whole.
+    const QString base = s.left(most_shown(r, std::min(pt, low), dpi));
+    QString shown = base.size() < s.size() ? elided(s, base.size()) : s;
     double size = pt;
     while (size > low) {
         p.setFont(_font(size, bold));
-        if (p.boundingRect(r, flags, s).height() <= r.height()) {
-            const QRectF line = p.boundingRect(QRectF(0, 0, 100000, 100000), 0, word);
-            if (line.width() <= r.width())
-                break;
-        }
+        if (fits(r, shown, flags))
+            return {size, shown};
         size -= 0.5;
     }
-    return size;
+    // Nothing above the lowest size fits: at that size the text gives up characters at its
+    // end, marked by "…", until it fits. Blanks alone hide nothing and stay as they are.
+    p.setFont(_font(size, bold));
+    if (s.trimmed().isEmpty() || fits(r, shown, flags))
+        return {size, shown};
+    qsizetype lo = 0;
+    qsizetype hi = base.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(r, elided(base, mid), flags))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return {size, elided(base, lo)};
+}
+
+double Pdf::fit_size(const QRectF &r, const QString &s, double pt, bool bold, int flags,
+                     double low)
+{
+    return fitted(r, s, pt, bold, flags, low).first;
 }
 
 void Pdf::fit(const QRectF &r, const QString &s, double pt, bool bold, int flags, double low)
 {
-    text(r, s, _font(fit_size(r, s, pt, bold, flags, low), bold), flags);
+    const auto [size, shown] = fitted(r, s, pt, bold, flags, low);
+    text(r, shown, _font(size, bold), flags);
 }
 
 void Pdf::box(const QRectF &r, const std::optional<QColor> &fill, double width)
@@ -120,9 +177,22 @@ void Pdf::box(const QRectF &r, const std::optional<QColor> &fill, double width)
 
 void Pdf::done()
 {
-    if (!p.end())
+    const bool ended = p.end();
+    // A write that failed (a full disk) is the reason to give, also when it made ending fail.
+    if (!file.failure().isEmpty())
+        file.fail(file.failure());
+    if (!ended)
         throw Error(QStringLiteral("PDF dosyası tamamlanamadı: %1")
                         .arg(QDir::toNativeSeparators(path_)));
+    file.commit();
+}
+
+const Weeks &Pdf::weeks(const QString &kind)
+{
+    std::unique_ptr<Weeks> &found = weeks_[kind];
+    if (!found)
+        found = std::make_unique<Weeks>(pr, kind);
+    return *found;
 }
 
 } // namespace ruriduziz::detail

@@ -1,5 +1,6 @@
 #include "ruriduziz/output/xlsx.h"
 
+#include "ruriduziz/model/atomic_file.h"
 #include "ruriduziz/output/master_text.h"
 #include "ruriduziz/output/output.h"
 
@@ -10,7 +11,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -39,9 +42,40 @@ qsizetype point_count(const QString &s)
 
 } // namespace
 
+namespace {
+
+bool xml_char(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+           || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+QString xml_clean(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (!c.isSurrogate() && xml_char(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray _xml_text(const QString &text)
+{
+    return xml_clean(text).toUtf8();
+}
+
 QString _sheet_name(const QString &name, std::set<QString> &used)
 {
-    QString cleaned = name;
+    QString cleaned = xml_clean(name);
     for (const QChar bad : QStringLiteral("[]:*?/\\'"))
         cleaned.replace(bad, QLatin1Char('-'));
     QString base = left_points(cleaned, 28);
@@ -78,16 +112,43 @@ lxw_color_t fill_color(const QString &color)
     return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
 }
 
+// Whether the file ends in a ZIP archive's closing record that points right before itself, as
+// every workbook the library finishes does (it writes no archive comment).
+bool complete_archive(const QString &path)
+{
+    QFile f(path);
+    constexpr qint64 END_RECORD = 22;
+    if (!f.open(QIODevice::ReadOnly) || f.size() < END_RECORD || !f.seek(f.size() - END_RECORD))
+        return false;
+    const QByteArray end = f.read(END_RECORD);
+    if (end.size() != END_RECORD || !end.startsWith("PK\x05\x06"))
+        return false;
+    const auto number = [&](int at, int bytes) {
+        quint64 n = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            n = (n << 8) | quint8(end[at + i]);
+        return n;
+    };
+    const quint64 directory_size = number(12, 4);
+    const quint64 directory_at = number(16, 4);
+    // A ZIP64 archive keeps the true numbers elsewhere; the closing record is enough there.
+    if (directory_at == 0xFFFFFFFF || directory_size == 0xFFFFFFFF)
+        return true;
+    return number(20, 2) == 0 && directory_at + directory_size == quint64(f.size() - END_RECORD);
+}
+
 // One workbook being built for one call of write_excel: the library's workbook, the shared
 // cell formats and the sheet names taken so far. Nothing reaches the disc before `save`.
 class Workbook
 {
 public:
+    // The library writes the workbook to a fresh temporary file beside the target, which
+    // replaces the target only once the library has closed it without an error.
     Workbook(const QString &path, const Project &pr)
-        : pr_(pr), path_(path), days_(pr.active_days()), P_(std::max(0, pr.school.periods)),
-          times_(pr.school.times())
+        : pr_(pr), path_(path), out_(path, QStringLiteral("Excel dosyası yazılamadı")),
+          days_(pr.active_days()), P_(std::max(0, pr.school.periods)), times_(pr.school.times())
     {
-        file_ = QFile::encodeName(path);
+        file_ = QFile::encodeName(out_.temporary());
         wb_ = workbook_new(file_.constData());
         if (!wb_)
             fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
@@ -118,16 +179,37 @@ public:
     void save()
     {
         lxw_workbook *wb = std::exchange(wb_, nullptr);
+        errno = 0;
         const lxw_error err = workbook_close(wb); // frees the workbook whatever the outcome
         if (err != LXW_NO_ERROR)
-            fail(err);
+            fail(err, errno);
+        // The library does not check every one of its last writes (a full disk can cut the
+        // file without an error), so the file must end in the archive's closing record.
+        if (!complete_archive(out_.temporary())) {
+            const QString reason = out_.growth_failure();
+            out_.fail(reason.isEmpty() ? QStringLiteral("dosya eksik yazıldı") : reason);
+        }
+        out_.commit();
+    }
+
+    // Every owner's week of one kind, gathered once for the whole workbook.
+    const Weeks &weeks(const QString &kind)
+    {
+        std::unique_ptr<Weeks> &found = weeks_[kind];
+        if (!found)
+            found = std::make_unique<Weeks>(pr_, kind);
+        return *found;
     }
 
 private:
-    [[noreturn]] void fail(lxw_error err) const
+    // The library's words, and the system's reason when the failure left one.
+    [[noreturn]] void fail(lxw_error err, int system_error = 0) const
     {
+        QString reason = QString::fromUtf8(lxw_strerror(err));
+        if (system_error != 0)
+            reason += QStringLiteral("; ") + system_reason(system_error);
         throw Error(QStringLiteral("Excel dosyası yazılamadı: %1 (%2)")
-                        .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(lxw_strerror(err))));
+                        .arg(QDir::toNativeSeparators(path_), reason));
     }
     void check(lxw_error err) const
     {
@@ -137,7 +219,7 @@ private:
 
     lxw_worksheet *add_sheet(const QString &name)
     {
-        lxw_worksheet *ws = workbook_add_worksheet(wb_, name.toUtf8().constData());
+        lxw_worksheet *ws = workbook_add_worksheet(wb_, detail::_xml_text(name).constData());
         if (!ws)
             throw Error(QStringLiteral("Excel dosyasına \"%1\" sayfası eklenemedi: %2")
                             .arg(name, QDir::toNativeSeparators(path_)));
@@ -176,7 +258,7 @@ private:
         const auto row = lxw_row_t(r - 1);
         const auto col = lxw_col_t(c - 1);
         if (const auto *s = std::get_if<QString>(&value))
-            check(worksheet_write_string(ws, row, col, s->toUtf8().constData(), f));
+            check(worksheet_write_string(ws, row, col, detail::_xml_text(*s).constData(), f));
         else if (const auto *n = std::get_if<int>(&value))
             check(worksheet_write_number(ws, row, col, *n, f));
         else
@@ -190,7 +272,7 @@ private:
         if (r1 == r2 && c1 == c2)
             return;
         check(worksheet_merge_range(ws, lxw_row_t(r1 - 1), lxw_col_t(c1 - 1), lxw_row_t(r2 - 1),
-                                    lxw_col_t(c2 - 1), value.toUtf8().constData(), f));
+                                    lxw_col_t(c2 - 1), detail::_xml_text(value).constData(), f));
     }
 
     void width(lxw_worksheet *ws, int c, double w)
@@ -226,6 +308,7 @@ private:
 
     const Project &pr_;
     QString path_;
+    AtomicFile out_;
     QByteArray file_;
     std::vector<int> days_;
     int P_;
@@ -235,6 +318,7 @@ private:
     std::map<std::pair<bool, lxw_color_t>, lxw_format *> formats_;
     std::set<QString> used_;
     int sheets_ = 0;
+    std::map<QString, std::unique_ptr<Weeks>> weeks_;
 };
 
 void Workbook::master(const QString &title, const QString &kind)
@@ -272,8 +356,8 @@ void Workbook::master(const QString &title, const QString &kind)
         put(ws, row, 1, o.name(), true);
         for (int c = 2; c <= 1 + D * P_; ++c)
             put(ws, row, c, {});
-        for (const Item &it : items_for(pr_, kind, o.id())) {
-            const QString text = detail::master_text(pr_, kind, it);
+        for (const Item &it : weeks(kind).items(o.id())) {
+            const QString text = detail::master_text(weeks(kind), kind, it);
             const lxw_color_t fill = fill_color(it.color);
             const int first = 2 + day_position(it.day) * P_;
             for (int q = 0; q < it.length; ++q) {
@@ -295,8 +379,8 @@ void Workbook::owner_sheet(const QString &kind, const Owner &o)
     const int D = int(days_.size());
 
     const QString title = pr_.school.name + QStringLiteral("  ") + owner_title(kind, o) +
-                          QStringLiteral("  (haftalık %1 saat)").arg(weekly_hours(pr_, kind, o.id()));
-    check(worksheet_write_string(ws, 0, 0, title.toUtf8().constData(), title_));
+                          QStringLiteral("  (haftalık %1 saat)").arg(weeks(kind).hours(o.id()));
+    check(worksheet_write_string(ws, 0, 0, detail::_xml_text(title).constData(), title_));
     merge(ws, 1, 1, 1, D + 1, title, title_);
 
     put(ws, 2, 1, QStringLiteral("Saat"), true, HEAD_RGB);
@@ -314,7 +398,7 @@ void Workbook::owner_sheet(const QString &kind, const Owner &o)
             put(ws, period + 3, c, {});
     }
 
-    for (const Item &it : items_for(pr_, kind, o.id())) {
+    for (const Item &it : weeks(kind).items(o.id())) {
         const QString text = it.main + QLatin1Char('\n') + it.sub;
         const lxw_color_t fill = fill_color(it.color);
         const int col = 2 + day_position(it.day);

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,5 +69,37 @@ std::vector<Item> items_for(const Project &pr, const QString &kind, int oid);
 
 // The periods of the owner's placed blocks: the hours on the week, not those the lessons ask.
 int weekly_hours(const Project &pr, const QString &kind, int oid);
+
+// Every owner's week of one kind, gathered in one pass over the lessons and placements, so that
+// a writer that goes through all owners reads the project once instead of once per owner. It
+// holds pointers into the project: make it, use it and drop it while the project stays as it is.
+class Weeks
+{
+public:
+    Weeks(const Project &pr, const QString &kind);
+
+    // The owner's items and weekly hours, as items_for and weekly_hours give them, with the
+    // same errors.
+    std::vector<Item> items(int oid) const;
+    int hours(int oid) const;
+
+    // Lookups by id through the index: the first record with that id, or nullptr.
+    const Subject *subject(int id) const;
+    const Teacher *teacher(int id) const;
+
+    // As teacher_names and teacher_shorts.
+    QString teacher_names(const Lesson &ls) const;
+    QString teacher_shorts(const Lesson &ls) const;
+
+private:
+    const Project &pr_;
+    QString kind_;
+    IdIndex<Subject> subjects_;
+    IdIndex<SchoolClass> classes_;
+    IdIndex<Teacher> teachers_;
+    IdIndex<Room> rooms_;
+    // Each owner's placed blocks with their lessons, in the order of the placement list.
+    std::unordered_map<int, std::vector<std::pair<const Placement *, const Lesson *>>> blocks_;
+};
 
 } // namespace ruriduziz

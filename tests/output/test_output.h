@@ -57,6 +57,14 @@ private slots:
     void unwritable_file_is_reported();
     void empty_week_prints_data();
     void empty_week_prints();
+    void unwrapped_text_fits_whole_or_is_elided_data();
+    void unwrapped_text_fits_whole_or_is_elided();
+    void long_title_and_note_never_overlap();
+    void huge_name_is_elided_not_laid_out_whole();
+
+    // Both writers
+    void full_disk_keeps_the_old_file_data();
+    void full_disk_keeps_the_old_file();
 
     // XLSX workbook
     void sheet_name_data();
@@ -72,6 +80,7 @@ private slots:
     void refused_workbook_keeps_the_old_file_data();
     void refused_workbook_keeps_the_old_file();
     void block_past_the_day_stays_in_its_day();
+    void control_characters_and_nul_in_names();
 
 private:
     QString file(const QString &name) const { return dir_.filePath(name); }

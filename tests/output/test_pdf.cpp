@@ -4,8 +4,11 @@
 #include "test_output.h"
 
 #include "ruriduziz/output/pdf_writer.h"
+#include "small_disk.h"
 
 #include <QtTest>
+
+#include <cstring>
 
 using namespace ruriduziz;
 using namespace ruriduziz::testing;
@@ -453,4 +456,165 @@ void TestOutput::empty_week_prints()
     QVERIFY(week.contains(QStringLiteral("Can Demir Okul Müdürü")));
     QCOMPARE(week.contains(QStringLiteral("1. Ders")), periods > 0);
     QCOMPARE(week.contains(QStringLiteral("Pazartesi")), !days.empty());
+}
+
+void TestOutput::unwrapped_text_fits_whole_or_is_elided_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width_mm"); // of the box, 6 mm high
+    QTest::addColumn<bool>("shrinks");    // drawn below the starting 8 pt
+    QTest::addColumn<bool>("elided");     // drawn with "…" at the lowest size
+    // Short words, long text: fitting by the longest word alone would keep 8 pt and cut it.
+    QTest::addRow("a class of two short words") << "Hazırlık A" << 13.0 << true << false;
+    QTest::addRow("a teacher of three words")
+        << "Ayşe Gül Karaosmanoğlu Yılmaz" << 30.0 << true << false;
+    QTest::addRow("fits at once") << "5-A" << 13.0 << false << false;
+    QTest::addRow("too long even at the lowest size")
+        << "Fatma Nur Karaosmanoğlu Yıldırımoğulları" << 12.0 << true << true;
+}
+
+void TestOutput::unwrapped_text_fits_whole_or_is_elided()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width_mm);
+    QFETCH(bool, shrinks);
+    QFETCH(bool, elided);
+    const Project pr = school();
+    Pdf pdf(file(QStringLiteral("unwrapped.pdf")), pr, true);
+    const QRectF box(0, 0, pdf.mm(width_mm), pdf.mm(6));
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto [size, shown] = pdf.fitted(box, text, 8, true, flags);
+    QCOMPARE(size < 8, shrinks);
+    QCOMPARE(shown.endsWith(QStringLiteral("…")), elided);
+    if (elided) {
+        QCOMPARE(size, 4.5);
+        QVERIFY(text.startsWith(shown.chopped(1)));
+    } else {
+        QCOMPARE(shown, text);
+    }
+    // What is drawn lies inside the box, whole.
+    pdf.p.setFont(detail::_font(size, true));
+    QVERIFY(pdf.p.boundingRect(box, flags, shown).width() <= box.width());
+    pdf.done();
+}
+
+void TestOutput::long_title_and_note_never_overlap()
+{
+    Project pr = school();
+    Teacher &t = pr.teachers[0];
+    t.name = QStringLiteral("Ayşe Gül Karaosmanoğlu Yıldırımoğulları Kocabıyıkoğlu Hacıbektaşoğlu");
+    t.branch = QStringLiteral("Bilişim Teknolojileri ve Yazılım, Teknoloji ve Tasarım");
+    const QString path = file(QStringLiteral("title.pdf"));
+    write_pdf(path, pr, parts_of(pr, {"one t"}));
+    READ(pages, pdf_text(path));
+    const QString page = flat(pages->at(0));
+    // The title stands whole; the note gave way, elided, and still ends its line on the right.
+    QVERIFY2(page.contains(t.name), qPrintable(page));
+    QVERIFY2(page.contains(QStringLiteral("Branş: Bilişim")), qPrintable(page));
+    // The text extractor spells "…" out as three full stops.
+    QVERIFY2(page.contains(QStringLiteral("...")), qPrintable(page));
+    QVERIFY2(!page.contains(QStringLiteral("Haftalık 4 saat")), qPrintable(page));
+
+    // Drawn side by side, the title's ink and the note's ink leave a gap between them.
+    READ(image, pdf_image(path, 1, 72));
+    // The title strip lies 15 to 23 mm below the 10 mm margin.
+    const int top = int((10 + 15) / 25.4 * 72);
+    const int bottom = int((10 + 23) / 25.4 * 72);
+    int runs = 0;
+    bool inked = false;
+    int gap = 0;
+    int widest_gap = 0;
+    for (int x = 0; x < image->width(); ++x) {
+        bool column = false;
+        for (int y = top; y < bottom && !column; ++y)
+            column = qGray(image->pixel(x, y)) < 160;
+        if (column && !inked)
+            ++runs;
+        if (!column && runs > 0)
+            ++gap;
+        else {
+            if (runs > 0)
+                widest_gap = std::max(widest_gap, gap);
+            gap = 0;
+        }
+        inked = column;
+    }
+    // Word gaps are a few points wide; title and note stand at least 5 mm apart.
+    QVERIFY2(widest_gap >= int(4.5 / 25.4 * 72), qPrintable(QString::number(widest_gap)));
+}
+
+void TestOutput::huge_name_is_elided_not_laid_out_whole()
+{
+    Project pr = school();
+    // A name of a million characters, as only a damaged or hostile file can hold.
+    QString huge;
+    huge.reserve(1'000'000);
+    while (huge.size() < 1'000'000)
+        huge += QStringLiteral("Öğrenci Yurdu ");
+    pr.classes[0].name = huge;
+    const QString path = file(QStringLiteral("huge.pdf"));
+    write_pdf(path, pr, parts_of(pr, {"master c", "one c"}));
+    READ(pages, pdf_text(path));
+    QCOMPARE(pages->size(), 2);
+    for (const QString &page : *pages) {
+        QVERIFY(page.contains(QStringLiteral("Öğrenci Yurd")));
+        // The text extractor spells "…" out as three full stops.
+        QVERIFY(page.contains(QStringLiteral("...")));
+        QVERIFY(page.size() < 20000);
+    }
+}
+
+void TestOutput::full_disk_keeps_the_old_file_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<int>("filler_kb"); // written before the document; -1 fills the disk
+    QTest::addRow("PDF, disk full") << "pdf" << -1;
+    QTest::addRow("PDF, disk nearly full") << "pdf" << 40;
+    QTest::addRow("workbook, disk full") << "xlsx" << -1;
+    QTest::addRow("workbook, disk nearly full") << "xlsx" << 40;
+}
+
+void TestOutput::full_disk_keeps_the_old_file()
+{
+    QFETCH(QString, writer);
+    QFETCH(int, filler_kb);
+    const QString folder = file(QStringLiteral("disk-%1-%2").arg(writer).arg(filler_kb));
+    QVERIFY(QDir().mkpath(folder));
+    // Room for the old file, then filled to the last byte.
+    SmallDisk disk(folder, 64);
+    if (!disk.ready())
+        QSKIP(qPrintable(disk.reason()));
+    const QString path = folder + QStringLiteral("/program.") + writer;
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("önceki dosya");
+    }
+    if (filler_kb < 0) {
+        disk.fill(QStringLiteral("doldurma"));
+    } else {
+        QFile filler(folder + QStringLiteral("/doldurma"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        QCOMPARE(filler.write(QByteArray(filler_kb * 1024, 'x')), qint64(filler_kb * 1024));
+    }
+    Project pr = school();
+    // More than the room left: a document of many pages and sheets.
+    for (int i = 0; i < 60; ++i)
+        pr.add_class(QStringLiteral("Sınıf %1").arg(i));
+    QString message;
+    try {
+        if (writer == "pdf")
+            write_pdf(path, pr, parts_of(pr, {"all c", "master c"}));
+        else
+            write_excel(path, pr);
+    } catch (const Error &e) {
+        message = e.message();
+    }
+    QVERIFY2(!message.isEmpty(), "the writer reported success on a full disk");
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(message));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("önceki dosya"));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".tmp")));
 }

@@ -430,3 +430,30 @@ void TestOutput::block_past_the_day_stays_in_its_day()
              QStringLiteral("Matematik\nAli Veli · Spor salonu"));
     QVERIFY(cell(week, "B10").isEmpty());
 }
+
+void TestOutput::control_characters_and_nul_in_names()
+{
+    Project pr = school();
+    // Characters XML 1.0 cannot hold, a NUL in the middle of names, and a tab that it can.
+    pr.classes[0].name = QStringLiteral("5-A") + QChar(0x01) + QChar(0x1F) + QStringLiteral("Şube");
+    pr.classes[1].name = QStringLiteral("5-") + QChar(0) + QStringLiteral("B");
+    pr.teachers[0].name = QStringLiteral("Ali") + QChar(0) + QStringLiteral(" Veli") + QChar(0xFFFE);
+    pr.school.name = QStringLiteral("Işıklı\tOrtaokulu") + QChar(0x0B);
+    const QString path = file(QStringLiteral("control.xlsx"));
+    write_excel(path, pr);
+    // openpyxl parses every part of the file as XML: a character XML cannot hold fails it.
+    READ(book, read_workbook(path));
+    const QStringList names = sheet_names(*book);
+    QVERIFY2(names.contains(QStringLiteral("5-AŞube")), qPrintable(names.join(", ")));
+    QVERIFY2(names.contains(QStringLiteral("5-B")), qPrintable(names.join(", ")));
+    QVERIFY2(names.contains(QStringLiteral("Ali Veli")), qPrintable(names.join(", ")));
+    // Nothing is cut at the NUL: the whole class name stands in the title, after the school's.
+    QCOMPARE(cell(sheet(*book, QStringLiteral("5-B")), "A1")[QStringLiteral("value")].toString(),
+             QStringLiteral("Işıklı\tOrtaokulu  5-B Sınıfı  (haftalık 2 saat)"));
+    const QJsonObject master = sheet(*book, QStringLiteral("Öğretmenler Çarşaf"));
+    QCOMPARE(cell(master, "A3")[QStringLiteral("value")].toString(), QStringLiteral("Ali Veli"));
+    QCOMPARE(cell(sheet(*book, QStringLiteral("Ali Veli")), "A1")[QStringLiteral("value")]
+                 .toString()
+                 .section(QStringLiteral("  "), 1, 1),
+             QStringLiteral("Ali Veli"));
+}
