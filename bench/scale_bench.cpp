@@ -1,0 +1,104 @@
+// How the check before a build, the week views, the project file and the two writers grow with
+// the size of the school: a made-up school of N classes, N teachers, N rooms and N lessons (one
+// two-hour block each, placed), far beyond any real school, at the sizes given.
+//
+//   scale_bench [N ...]            default: 1000 10000
+//   scale_bench --check-only N ... the check before a build alone (it takes 100000 quickly)
+
+#include "ruriduziz/model.h"
+#include "ruriduziz/output/output.h"
+#include "ruriduziz/views/views.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+using namespace ruriduziz;
+
+namespace {
+
+Project school_of(int n)
+{
+    Project pr;
+    pr.school.name = QStringLiteral("Büyük Okul");
+    pr.school.days = {0, 1, 2, 3, 4};
+    pr.school.periods = 8;
+    const int subject = pr.add_subject(QStringLiteral("Matematik")).id;
+    std::vector<int> classes, teachers, rooms;
+    for (int i = 0; i < n; ++i)
+        classes.push_back(pr.add_class(QStringLiteral("Sınıf %1").arg(i)).id);
+    for (int i = 0; i < n; ++i)
+        teachers.push_back(pr.add_teacher(QStringLiteral("Öğretmen Adı %1").arg(i)).id);
+    for (int i = 0; i < n; ++i)
+        rooms.push_back(pr.add_room(QStringLiteral("Derslik %1").arg(i)).id);
+    for (int i = 0; i < n; ++i) {
+        const Lesson &l = pr.add_lesson(classes[std::size_t(i)], subject,
+                                        {teachers[std::size_t(i)]}, 2, QStringLiteral("2"),
+                                        rooms[std::size_t(i)]);
+        pr.placements.append({l.id, 0, i % 5, (i / 5) % 7});
+    }
+    return pr;
+}
+
+double seconds(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool check_only = args.removeAll(QStringLiteral("--check-only")) > 0;
+    std::vector<int> sizes;
+    for (const QString &a : args)
+        sizes.push_back(a.toInt());
+    if (sizes.empty())
+        sizes = {1000, 10000};
+
+    QTemporaryDir dir;
+    std::printf("%8s %9s %9s %9s %9s %9s %9s\n", "N", "precheck", "weeks", "save", "load",
+                "pdf", "xlsx");
+    for (const int n : sizes) {
+        const Project pr = school_of(n);
+        const double check = seconds([&] { (void)precheck(pr); });
+        if (check_only) {
+            std::printf("%8d %9.3f\n", n, check);
+            std::fflush(stdout);
+            continue;
+        }
+        const double weeks = seconds([&] {
+            for (const char *kind : {"c", "t", "r"}) {
+                const Weeks w(pr, QLatin1String(kind));
+                for (const Owner &o : owners(pr, QLatin1String(kind)))
+                    (void)w.items(o.id());
+            }
+        });
+        const QString file = dir.filePath(QStringLiteral("okul.tfr"));
+        const double save = seconds([&] { pr.save(file); });
+        const double load = seconds([&] { (void)Project::load(file); });
+        const std::vector<PdfPart> parts = {PdfPart::master(QStringLiteral("t")),
+                                            PdfPart::master(QStringLiteral("c")),
+                                            PdfPart::all(QStringLiteral("c")),
+                                            PdfPart::all(QStringLiteral("t"))};
+        const double pdf =
+            seconds([&] { write_pdf(dir.filePath(QStringLiteral("program.pdf")), pr, parts); });
+        const double xlsx =
+            seconds([&] { write_excel(dir.filePath(QStringLiteral("program.xlsx")), pr); });
+        std::printf("%8d %9.3f %9.3f %9.3f %9.3f %9.2f %9.2f\n", n, check, weeks, save, load, pdf,
+                    xlsx);
+        std::fflush(stdout);
+    }
+    return 0;
+}
