@@ -1,21 +1,24 @@
 // Measures how long step 5 takes to switch classes, on the sample school made 4x larger (48
 // classes); run by hand, nothing here asserts a time.
 //
-//   lessons_bench [--scale N] [--rounds R] [--style FILE.qss]
+//   lessons_bench [--scale N] [--rounds R] [--plain]
 //
-// The page stands in a window of the program's minimum size. One switch is: a click on another
-// line of the class list (the table is rebuilt), then the events it leaves behind (the old row
-// widgets' deferred deletion, layout) and the repaint of the page. Prints the median and the
-// longest switch of the rounds, and of the rebuild alone, in wall-clock time, and the CPU time
-// of a whole switch (the figure that does not depend on how busy the machine is).
+// The page has the program's style sheet (--plain: none) and stands in a window of the
+// program's minimum size. One switch is: another current line in the class list (the table
+// shows the new class), then the events it leaves behind (deferred deletions, layout) and one
+// repaint of the page. Prints the first showing (which makes the rows' widgets) alone, then
+// the median, the 90th percentile and the longest switch in wall-clock time, for the table
+// alone and for the whole switch, and the CPU time of a whole switch (the figure that does not
+// depend on how busy the machine is).
 
 #include "scaled_sample.h"
 
 #include "ruriduziz/gui/pages/lessons_page.h"
+#include "ruriduziz/gui/style/style.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFont>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -57,30 +60,34 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int scale = 4, rounds = 3;
-    const char *style = nullptr;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--scale"))
-            scale = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--rounds"))
-            rounds = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--style"))
-            style = argv[i + 1];
+    bool plain = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--plain"))
+            plain = true;
+        else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc)
+            scale = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
+            rounds = std::atoi(argv[++i]);
     }
 
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    if (style) {
-        QFile f(QString::fromLocal8Bit(style));
-        if (f.open(QIODevice::ReadOnly))
-            app.setStyleSheet(QString::fromUtf8(f.readAll()));
-    }
+    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    if (!plain)
+        app.setStyleSheet(full_style());
 
     Project pr = scaled_sample(scale);
     LessonsPage page(&pr);
     page.resize(1080 - 232, 660); // the window's minimum size less the sidebar
     page.show();
+    QApplication::processEvents();
+    // The first showing makes the rows' widgets; later switches reuse them.
+    QElapsedTimer first;
+    first.start();
     page.refresh();
     QApplication::processEvents();
+    page.repaint();
+    const double first_ms = ms(first);
 
     const int n = page.classes->count();
     std::size_t rows = 0;
@@ -103,6 +110,7 @@ int main(int argc, char **argv)
     std::printf("%d classes, %zu teachers, %zu lessons; %zu switches, %.1f rows a class\n", n,
                 pr.teachers.size(), pr.lessons.size(), total.size(),
                 double(rows) / double(total.size()));
+    std::printf("%-26s %6.2f ms\n", "first showing, painted", first_ms);
     report("rebuild of the table", rebuild);
     report("switch, painted", total);
     report("switch, CPU time", cpu);

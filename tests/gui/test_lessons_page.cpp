@@ -690,13 +690,15 @@ void TestLessonsPage::delete_inside_own_signal()
     page.refresh();
     const SchoolClass &c = pr.classes.front();
     const int rows = page.table->rowCount();
-    const Lesson first = pr.lessons.front();
+    const Lesson first = pr.lessons[0], second = pr.lessons[1];
     QCOMPARE(first.class_id, c.id);
     pr.placements.append({first.id, 0, 0, 0, true});
     const int hours = pr.class_hours(c.id);
 
-    // The button deletes its own row: it must outlive its click.
+    // A row's widgets show the next lesson after a deletion; the last row's go, the button
+    // that was clicked among them, and must outlive its click.
     QPointer<QPushButton> remove = cell<QPushButton>(page, 0, 6);
+    QPointer<QPushButton> last = cell<QPushButton>(page, rows - 1, 6);
     QCOMPARE(remove->toolTip(), QStringLiteral("Bu dersi sil"));
     QTest::mouseClick(remove, Qt::LeftButton);
     QVERIFY(!pr.lesson(first.id));
@@ -707,15 +709,23 @@ void TestLessonsPage::delete_inside_own_signal()
         QStringLiteral("5-A: haftada %1 saat ders yazıldı, açık saat 35").arg(hours - first.hours));
     QCOMPARE(page.classes->item(0)->text(),
              QStringLiteral("5-A    %1 / 35").arg(hours - first.hours));
+    QCOMPARE(combo(page, 0, 0)->currentData().toInt(), second.subject_id);
 
-    // A teacher chosen in a combo box rebuilds the table from inside the combo's own signal.
-    QPointer<QComboBox> teacher = combo(page, 0, 1);
-    choose(teacher, 0);
-    QVERIFY(teacher);
-    QVERIFY(combo(page, 0, 1) != teacher);
+    // The same button now deletes the lesson its row shows.
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QVERIFY(!pr.lesson(second.id));
+    QCOMPARE(page.table->rowCount(), rows - 2);
+
+    // The last row deleted by its own button.
+    QPointer<QPushButton> end = cell<QPushButton>(page, rows - 3, 6);
+    QTest::mouseClick(end, Qt::LeftButton);
+    QCOMPARE(page.table->rowCount(), rows - 3);
+    QVERIFY(end);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!remove);
-    QVERIFY(!teacher);
+    QVERIFY(!end);
+    QVERIFY(!last);
+    QVERIFY(remove);
+    QCOMPARE(pr.class_hours(c.id), page.state->text().section(' ', 2, 2).toInt());
 }
 
 QTEST_MAIN(TestLessonsPage)

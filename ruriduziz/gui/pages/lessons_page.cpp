@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
@@ -81,6 +82,9 @@ LessonsPage::LessonsPage(Project *pr)
     top->addWidget(button(QStringLiteral("Başka sınıftan kopyala..."), {}, [this] { _copy(); }));
     right_layout->addLayout(top);
 
+    subjects_ = new QStandardItemModel(this);
+    teachers_ = new QStandardItemModel(this);
+    rooms_ = new QStandardItemModel(this);
     table = new QTableWidget(0, int(COLS.size()));
     table->setHorizontalHeaderLabels(COLS);
     table->verticalHeader()->hide();
@@ -128,6 +132,7 @@ void LessonsPage::use_project(Project *project)
     // The rows go while `pr` is still their project: hiding a spin box that holds typed hours
     // hands them to its lesson, and a lesson id may name another lesson in the new project.
     table->setRowCount(0);
+    row_lessons_.clear();
     Page::use_project(project);
 }
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-class QAbstractItemModel;
+class QStandardItemModel;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -77,9 +77,8 @@ public:
     // The entries (text, id) of a teacher choice: "— Seçilmedi —", then the teachers sorted
     // by name, by code point, each with its weekly hours.
     std::vector<std::pair<QString, int>> _teacher_entries() const;
-    // A teacher choice of a row over the entries' model that the rows of one rebuild share.
-    QComboBox *_teacher_combo(int value, int lesson_id, int slot_index,
-                              QAbstractItemModel *teachers);
+    // A teacher choice of a table row (slot 0: "Öğretmen", 1: "2. öğretmen").
+    QComboBox *_teacher_combo(int row, int slot_index);
 
     // The handlers of the row widgets, by lesson id; a lesson that is gone is left alone.
     void _changed();
@@ -103,8 +102,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Parent of the entry models of the current rows; replaced at every rebuild.
-    QObject *row_models_ = nullptr;
+    // Makes the widgets of a new table row; `_show` puts a lesson into them.
+    void _make_row(int row);
+    // The id of the lesson a table row shows, 0 for a row that is gone.
+    int _lesson_at(int row) const;
+
+    // The lesson id of each table row.
+    std::vector<int> row_lessons_;
+    // The entries of the subject, teacher and room boxes, shared by every row.
+    QStandardItemModel *subjects_;
+    QStandardItemModel *teachers_;
+    QStandardItemModel *rooms_;
 };
 
 // The split field's look while its text cannot be used.

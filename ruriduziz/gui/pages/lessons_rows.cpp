@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QStyleOptionComboBox>
@@ -57,24 +58,29 @@ void set_current_data(QComboBox *combo, int value)
 
 using Entries = std::vector<std::pair<QString, int>>;
 
-// The entries of one kind of combo box (text, id), shared by every row of one rebuild: a
-// model of its own for each combo box would cost most of the time of a class switch.
-QStandardItemModel *entries_model(const Entries &entries, QObject *parent)
+// Makes `model` hold `entries` (text, id), changing only what differs: the models are shared
+// by every row's combo boxes and kept from one rebuild to the next.
+void fill(QStandardItemModel *model, const Entries &entries)
 {
-    auto *model = new QStandardItemModel(parent);
-    for (const auto &[text, id] : entries) {
-        auto *item = new QStandardItem(text);
-        item->setData(id, Qt::UserRole);
-        model->appendRow(item);
+    model->setRowCount(int(entries.size()));
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const auto &[text, id] = entries[std::size_t(i)];
+        QStandardItem *item = model->item(i);
+        if (!item) {
+            item = new QStandardItem;
+            model->setItem(i, item);
+        }
+        if (item->text() != text)
+            item->setText(text);
+        if (item->data(Qt::UserRole) != id)
+            item->setData(id, Qt::UserRole);
     }
-    return model;
 }
 
-QComboBox *combo_on(QAbstractItemModel *model, int value)
+QComboBox *combo_on(QAbstractItemModel *model)
 {
     auto *combo = new ChoiceBox;
     combo->setModel(model);
-    set_current_data(combo, value);
     return combo;
 }
 
@@ -112,13 +118,55 @@ std::vector<std::pair<QString, int>> LessonsPage::_teacher_entries() const
     return out;
 }
 
-QComboBox *LessonsPage::_teacher_combo(int value, int lesson_id, int slot_index,
-                                       QAbstractItemModel *teachers)
+QComboBox *LessonsPage::_teacher_combo(int row, int slot_index)
 {
-    QComboBox *combo = combo_on(teachers, value);
+    QComboBox *combo = combo_on(teachers_);
     on_choice(combo,
-              [this, lesson_id, slot_index](int tid) { _set_teacher(lesson_id, slot_index, tid); });
+              [this, row, slot_index](int tid) { _set_teacher(_lesson_at(row), slot_index, tid); });
     return combo;
+}
+
+int LessonsPage::_lesson_at(int row) const
+{
+    return row >= 0 && row < int(row_lessons_.size()) ? row_lessons_[std::size_t(row)] : 0;
+}
+
+void LessonsPage::_make_row(int row)
+{
+    // A widget given a size is not sized to its contents when the table shows it: a combo box
+    // would measure every one of its entries.
+    auto put = [this, row](int col, QWidget *w) {
+        w->resize(table->columnWidth(col), table->rowHeight(row));
+        table->setCellWidget(row, col, w);
+    };
+    // Every handler reads the row's lesson id when the user acts.
+    QComboBox *subject = combo_on(subjects_);
+    on_choice(subject, [this, row](int sid) { _set_subject(_lesson_at(row), sid); });
+    put(0, subject);
+    put(1, _teacher_combo(row, 0));
+    put(2, _teacher_combo(row, 1));
+
+    auto *hours = new QSpinBox;
+    hours->setRange(1, 40);
+    // Typing "10" must not pass through 1, which would reset the split and drop placements.
+    hours->setKeyboardTracking(false);
+    put(3, hours);
+    auto *split = new QLineEdit;
+    put(4, split);
+    const QPointer<QLineEdit> field(split);
+    connect(hours, &QSpinBox::valueChanged, this,
+            [this, row, field](int value) { _set_hours(_lesson_at(row), value, field); });
+    connect(split, &QLineEdit::textEdited, this,
+            [this, row, field](const QString &text) { _set_split(_lesson_at(row), text, field); });
+
+    QComboBox *room = combo_on(rooms_);
+    on_choice(room, [this, row](int rid) { _set_room(_lesson_at(row), rid); });
+    put(5, room);
+
+    QPushButton *remove = button(QStringLiteral("✕"), QStringLiteral("danger"),
+                                 [this, row] { _remove(_lesson_at(row)); });
+    remove->setToolTip(QStringLiteral("Bu dersi sil"));
+    put(6, remove);
 }
 
 void LessonsPage::_show()
@@ -129,71 +177,47 @@ void LessonsPage::_show()
         for (const Lesson &ls : pr->lessons)
             if (ls.class_id == c->id)
                 shown.push_back(&ls);
+    const int n = int(shown.size());
 
-    // The old cell widgets are deleted later by the table itself (deferred deletion), and
-    // their models after them: this runs inside the signal of one of them.
-    table->setRowCount(0);
-    if (row_models_)
-        row_models_->deleteLater();
-    row_models_ = new QObject(this);
-    table->setRowCount(int(shown.size()));
-    if (shown.empty()) {
-        _update_state();
-        return;
-    }
+    // The rows' widgets stay and show the new lessons: making and styling them anew would be
+    // most of the time of a class switch. Rows no longer needed go with their widgets, which
+    // the table deletes later (deferred deletion): this may run inside the signal of one.
+    const int had = table->rowCount();
+    row_lessons_.clear();
+    for (const Lesson *ls : shown)
+        row_lessons_.push_back(ls->id);
+    table->setRowCount(n);
 
     Entries subject_entries, room_entries{{QStringLiteral("Kendi sınıfı"), 0}};
     for (const Subject &s : pr->subjects)
         subject_entries.emplace_back(s.name, s.id);
     for (const Room &r : pr->rooms)
         room_entries.emplace_back(r.name, r.id);
-    QStandardItemModel *subjects = entries_model(subject_entries, row_models_);
-    QStandardItemModel *teachers = entries_model(_teacher_entries(), row_models_);
-    QStandardItemModel *rooms = entries_model(room_entries, row_models_);
+    fill(subjects_, subject_entries);
+    fill(teachers_, _teacher_entries());
+    fill(rooms_, room_entries);
 
-    // A widget given a size is not sized to its contents when the table shows it: a combo box
-    // would measure every one of its entries, most of the time of a class switch.
-    auto put = [this](int row, int col, QWidget *w) {
-        w->resize(table->columnWidth(col), table->rowHeight(row));
-        table->setCellWidget(row, col, w);
-    };
-    for (int row = 0; row < int(shown.size()); ++row) {
+    for (int row = had; row < n; ++row)
+        _make_row(row);
+    for (int row = 0; row < n; ++row) {
         const Lesson &ls = *shown[std::size_t(row)];
-        const int id = ls.id;
-
-        QComboBox *subject = combo_on(subjects, ls.subject_id);
-        on_choice(subject, [this, id](int sid) { _set_subject(id, sid); });
-        put(row, 0, subject);
-
-        const std::size_t n = ls.teacher_ids.size();
-        put(row, 1, _teacher_combo(n > 0 ? ls.teacher_ids[0] : 0, id, 0, teachers));
-        put(row, 2, _teacher_combo(n > 1 ? ls.teacher_ids[1] : 0, id, 1, teachers));
-
-        auto *hours = new QSpinBox;
-        hours->setRange(1, 40);
-        hours->setValue(ls.hours);
-        // Typing "10" must not pass through 1, which would reset the split and drop placements.
-        hours->setKeyboardTracking(false);
-        put(row, 3, hours);
-
-        auto *split = new QLineEdit(ls.split);
-        put(row, 4, split);
-
-        // Only now, so that setting the value above reaches no handler.
-        const QPointer<QLineEdit> field(split);
-        connect(hours, &QSpinBox::valueChanged, this,
-                [this, id, field](int value) { _set_hours(id, value, field); });
-        connect(split, &QLineEdit::textEdited, this,
-                [this, id, field](const QString &text) { _set_split(id, text, field); });
-
-        QComboBox *room = combo_on(rooms, ls.room_id);
-        on_choice(room, [this, id](int rid) { _set_room(id, rid); });
-        put(row, 5, room);
-
-        QPushButton *remove =
-            button(QStringLiteral("✕"), QStringLiteral("danger"), [this, id] { _remove(id); });
-        remove->setToolTip(QStringLiteral("Bu dersi sil"));
-        put(row, 6, remove);
+        // Nothing set here reaches a handler: the combo boxes report only the user's choices,
+        // the split field only typing, and the spin box is silenced while its value is set.
+        auto box = [&](int col) { return static_cast<QComboBox *>(table->cellWidget(row, col)); };
+        const std::size_t t = ls.teacher_ids.size();
+        set_current_data(box(0), ls.subject_id);
+        set_current_data(box(1), t > 0 ? ls.teacher_ids[0] : 0);
+        set_current_data(box(2), t > 1 ? ls.teacher_ids[1] : 0);
+        auto *hours = static_cast<QSpinBox *>(table->cellWidget(row, 3));
+        {
+            const QSignalBlocker quiet(hours);
+            hours->setValue(ls.hours);
+        }
+        auto *split = static_cast<QLineEdit *>(table->cellWidget(row, 4));
+        split->setText(ls.split);
+        // A rebuilt row shows its split unmarked, usable or not.
+        split->setStyleSheet({});
+        set_current_data(box(5), ls.room_id);
     }
     _update_state();
 }
