@@ -4,15 +4,14 @@
 // one row per lesson with a widget in every cell. Every edit goes straight into the project's
 // own lesson record.
 //
-// The page keeps no project data of its own. The class list's items and every row widget's
-// connection carry ids (class id, lesson id), looked up in the project when the user acts: a
-// rebuild of the table runs inside the signal of a row widget, and a project may be replaced
-// while the old rows still exist, so no widget may hold a record.
+// The page keeps no project data of its own. The class list's items carry class ids and each
+// table row the id of the lesson it shows, looked up in the project when the user acts: the
+// table is redone inside the signal of a row widget, and a project may be replaced while the
+// old rows still exist, so no widget may hold a record.
 
 #include "ruriduziz/gui/pages/page.h"
 
 #include <QComboBox>
-
 #include <QStringList>
 
 #include <utility>
@@ -71,7 +70,8 @@ public:
     // scrolls sideways, so that no name is ever cut without a "…".
     void _fit_columns();
 
-    // Rebuilds every row of the table for the current class.
+    // Shows the current class's lessons, one row each: the rows' widgets are kept from one
+    // call to the next, rows are added or go as needed, and every row is filled anew.
     void _show();
 
     // The entries (text, id) of a teacher choice: "— Seçilmedi —", then the teachers sorted
