@@ -246,7 +246,8 @@ void TestPrintPage::failing_writer_is_a_warning_data()
 
 void TestPrintPage::failing_writer_is_a_warning()
 {
-    // The writer fails half way: the old file stays, nothing is opened, the user is told.
+    // The real writer cannot make its temporary file (a folder blocks the name): the old file
+    // stays, nothing is opened, the user is told which file and why.
     QFETCH(bool, pdf);
     ScriptedPrompter prompter;
     UrlCatcher urls;
@@ -258,24 +259,17 @@ void TestPrintPage::failing_writer_is_a_warning()
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("eski");
     }
+    QVERIFY(QDir().mkpath(target + QStringLiteral(".tmp/dolu")));
     prompter.files << target;
     Project pr = lessons(2);
     PrintPage page(&pr);
-    auto failing = [](const QString &path) {
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("yarım");
-        throw Error(QStringLiteral("Dosya yazılamadı: %1").arg(path));
-    };
-    page.pdf_writer = [&](const QString &path, auto &&...) { failing(path); };
-    page.excel_writer = [&](const QString &path, auto &&...) { failing(path); };
     pdf ? page._pdf() : page._excel();
     QCOMPARE(prompter.shown.size(), 1);
     QCOMPARE(prompter.shown[0].icon, QMessageBox::Warning);
     QCOMPARE(prompter.shown[0].title, QStringLiteral("Kaydedilemedi"));
-    QCOMPARE(prompter.last_text(),
-             QStringLiteral("\"%1\" dosyası yazılamadı.\n\nDosya yazılamadı: %1")
-                 .arg(QDir::toNativeSeparators(target)));
+    QVERIFY2(prompter.last_text().startsWith(
+                 QStringLiteral("\"%1\" dosyası yazılamadı.\n\n").arg(QDir::toNativeSeparators(target))),
+             qPrintable(prompter.last_text()));
     QVERIFY(urls.opened.isEmpty());
     QFile old(target);
     QVERIFY(old.open(QIODevice::ReadOnly));

@@ -176,7 +176,7 @@ void MainWindow::open()
     if (!_confirm_discard())
         return;
     const QString file =
-        prompter().open_file(this, QStringLiteral("Okul dosyası aç"), output_folder(), filter());
+        prompter().open_file(this, QStringLiteral("Okul dosyası aç"), documents_folder(), filter());
     if (file.isEmpty())
         return;
     // The copy goes only once the chosen file holds the work: when the file cannot be opened,

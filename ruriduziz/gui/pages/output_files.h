@@ -20,14 +20,9 @@ QString file_stem(const QString &name, const QString &fallback);
 // The program's documents folder joined with the stem of `name` and `suffix` (".pdf").
 QString proposed_file(const QString &name, const QString &fallback, const QString &suffix);
 
-// The program's documents folder ("Tefra Ders Programı" in the user's documents), created when
-// missing; where every file dialog starts.
-QString output_folder();
-
-// Runs `write` on a fresh temporary file beside `path` and puts it in place of `path` once the
-// writer has finished. A writer's error, or a failure to put the file in place, is shown as a
-// warning that names the file; the old file at `path` then stays as it was and nothing is
-// opened. A written file is opened with the system's default program. True when written.
+// Runs `write` (a writer that puts a complete file in place or leaves the old one) on `path`.
+// A writer's error is shown as a warning that names the file, and nothing is opened; a written
+// file is opened with the system's default program. True when written.
 bool write_and_open(QWidget *parent, const QString &path,
                     const std::function<void(const QString &)> &write);
 
