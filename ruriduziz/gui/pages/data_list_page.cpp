@@ -17,6 +17,15 @@ QStringList split_names(const QString &text)
     return names;
 }
 
+QString following_short(const QString &stored_name, const QString &stored_short,
+                        const QString &new_name, const QString &field,
+                        QString (*shorten)(const QString &))
+{
+    if (stored_short == shorten(stored_name) && field == stored_short)
+        return shorten(new_name);
+    return field;
+}
+
 QDialogButtonBox *dialog_buttons(QDialog *dialog, const QString &accept_text)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -18,6 +18,13 @@ namespace ruriduziz {
 // pieces are skipped.
 QStringList split_names(const QString &text);
 
+// The short name to store when a record's name or short name was edited: while the stored short
+// is still `shorten` of the stored name and the field still shows it, it follows the new name;
+// otherwise it is what the field shows.
+QString following_short(const QString &stored_name, const QString &stored_short,
+                        const QString &new_name, const QString &field,
+                        QString (*shorten)(const QString &));
+
 // A dialog's two buttons, an accepting one with `accept_text` and "Vazgeç", wired to accept
 // and reject.
 QDialogButtonBox *dialog_buttons(QDialog *dialog, const QString &accept_text);

@@ -116,14 +116,11 @@ void SubjectsPage::_save()
     Subject *s = current();
     if (_loading || !s)
         return;
-    // The short name follows the name while it is still the automatic form of the stored
-    // name and the field has not been changed.
-    if (s->short_name == make_short(s->name) && short_name->text() == s->short_name) {
-        s->short_name = make_short(name->text());
+    s->short_name = following_short(s->name, s->short_name, name->text(),
+                                    short_name->text(), make_short);
+    // Only a followed short changes the field; rewriting it as typed would move the cursor.
+    if (short_name->text() != s->short_name)
         short_name->setText(s->short_name);
-    } else {
-        s->short_name = short_name->text();
-    }
     s->name = name->text();
     s->morning = morning->isChecked();
     refresh_line();

@@ -112,14 +112,11 @@ void TeachersPage::_save()
     Teacher *t = current();
     if (_loading || !t)
         return;
-    // The short name follows the name while it is still the initials of the stored name and
-    // the field has not been changed.
-    if (t->short_name == initials(t->name) && short_name->text() == t->short_name) {
-        t->short_name = initials(name->text());
+    t->short_name = following_short(t->name, t->short_name, name->text(),
+                                    short_name->text(), initials);
+    // Only a followed short changes the field; rewriting it as typed would move the cursor.
+    if (short_name->text() != t->short_name)
         short_name->setText(t->short_name);
-    } else {
-        t->short_name = short_name->text();
-    }
     t->name = name->text();
     t->branch = branch->text();
     t->max_day = max_day->value();
