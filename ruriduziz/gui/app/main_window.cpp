@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -66,7 +67,14 @@ MainWindow::MainWindow() : settings_(QStringLiteral("Tefra"), SETTINGS_NAME), pr
     pages_[6] = new PrintPage(pr_.get());
 
     for (Page *page : pages_) {
-        stack_->addWidget(page);
+        // Below a page's own minimum (step 6 at the smallest window) the page scrolls
+        // instead of having its week or its buttons cut off.
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        scroll->viewport()->setAutoFillBackground(false);
+        stack_->addWidget(scroll);
         connect(page, &Page::edited, this, &MainWindow::mark_dirty);
     }
 

@@ -68,7 +68,6 @@ ProgramPage::ProgramPage(Project *pr)
     // 182 pixels wide, or as wide as the three tabs need where the system's font is wider than
     // the one the page was drawn for: a tab reading "ğretme" helps nobody. The owner list takes
     // the card's width and elides a long name rather than scrolling sideways.
-    left_card->setMinimumWidth(182);
     left_card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *tabs = new QHBoxLayout;
     tabs->setSpacing(4);
@@ -97,6 +96,8 @@ ProgramPage::ProgramPage(Project *pr)
     owners->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     owners->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     left->addWidget(owners, 1);
+    // Also the least width: where the page is squeezed, the tabs must not be.
+    left_card->setMinimumWidth(std::max(182, left_card->minimumSizeHint().width()));
     body->addWidget(left_card);
 
     auto [middle_card, middle] = card();
