@@ -481,16 +481,21 @@ void TestMainWindowFiles::second_copy_never_touches_the_first_ones_recovery()
     first.mark_dirty();
     first._autosave();
     {
-        // A second copy under the same settings name: no question about the first one's copy,
-        // no copy of its own over it, nothing deleted when it closes.
+        // A second copy under the same settings name: no question about the first one's copy
+        // and no copy of its own over it, but a recovery copy of its own beside it, which a
+        // normal close deletes.
         MainWindow second;
         settle();
         QVERIFY(prompter.shown.isEmpty());
         second.project()->school.name = QStringLiteral("İkinci");
         second.mark_dirty();
         second._autosave();
+        const QString own = QFileInfo(recovery_file()).dir().filePath(
+            SETTINGS_NAME + QStringLiteral("-yedek-2.tfr"));
+        QCOMPARE(Project::load(own).school.name, QStringLiteral("İkinci"));
         prompter.answer(QStringLiteral("Kaydetme"));
         QVERIFY(second.close());
+        QVERIFY(!QFileInfo::exists(own));
     }
     QCOMPARE(Project::load(recovery_file()).school.name, QStringLiteral("Birinci"));
 }

@@ -76,14 +76,26 @@ void MainWindow::_take_recovery_lock()
     }
     if (file.isEmpty())
         return;
-    auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
-    // A lock stays valid however old it is while its process runs; the lock of a process that
-    // has ended (a crash) is taken over.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return;
-    recovery_lock_ = std::move(lock);
-    recovery_path_ = file;
+    // Each running copy of the program has a recovery copy of its own: the first the usual
+    // one, a copy started beside it the next free numbered one. A lock stays valid however old
+    // it is while its process runs; the lock of a process that has ended (a crash) is taken
+    // over, and with it the work that process left.
+    const QFileInfo info(file);
+    for (int n = 1; n <= 9; ++n) {
+        const QString candidate =
+            n == 1 ? file
+                   : info.dir().filePath(QStringLiteral("%1-%2%3")
+                                             .arg(info.completeBaseName())
+                                             .arg(n)
+                                             .arg(FILE_SUFFIX));
+        auto lock = std::make_unique<QLockFile>(candidate + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            recovery_lock_ = std::move(lock);
+            recovery_path_ = candidate;
+            return;
+        }
+    }
 }
 
 void MainWindow::_drop_recovery() const
