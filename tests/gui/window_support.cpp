@@ -3,7 +3,9 @@
 #include "ruriduziz/gui/app/start.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -22,8 +24,11 @@ void prepare_window_tests()
 
 void fresh_settings()
 {
-    QString name = QStringLiteral("test-%1-%2")
-                       .arg(QLatin1String(QTest::currentTestFunction()),
+    // The test programs run side by side and share the test-mode data folder: the program's
+    // own name keeps their recovery copies and locks apart.
+    QString name = QStringLiteral("%1-%2-%3")
+                       .arg(QFileInfo(QCoreApplication::applicationFilePath()).baseName(),
+                            QLatin1String(QTest::currentTestFunction()),
                             QLatin1String(QTest::currentDataTag()));
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     qputenv("TEFRA_SETTINGS_NAME", name.toUtf8());
