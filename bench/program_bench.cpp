@@ -13,7 +13,7 @@
 
 #include "scaled_sample.h"
 
-#include "ruriduziz/gui/app/prompter.h"
+#include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/gui/pages/program_page.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // What the widget tests share: a prompter that answers boxes and file dialogs from a script and
 // records what was asked, and a helper that answers a real modal widget from the event loop.
 
-#include "ruriduziz/gui/app/prompter.h"
+#include "ruriduziz/gui/common/prompter.h"
 
 #include <QList>
 #include <QString>

@@ -7,6 +7,7 @@
 
 #include "ruriduziz/gui/app/main_window.h"
 #include "ruriduziz/gui/app/start.h"
+#include "ruriduziz/gui/common/folders.h"
 #include "ruriduziz/gui/pages/page.h"
 #include "ruriduziz/sample/sample.h"
 

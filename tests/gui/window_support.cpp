@@ -1,6 +1,6 @@
 #include "window_support.h"
 
-#include "ruriduziz/gui/app/start.h"
+#include "ruriduziz/gui/common/folders.h"
 
 #include <QDir>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "ruriduziz/gui/app/application.h"
 
-#include "ruriduziz/gui/app/prompter.h"
+#include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/model/records.h"
 
 #include <QTimer>

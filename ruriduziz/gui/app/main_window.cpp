@@ -1,6 +1,6 @@
 #include "ruriduziz/gui/app/main_window.h"
 
-#include "ruriduziz/gui/app/start.h"
+#include "ruriduziz/gui/common/folders.h"
 #include "ruriduziz/gui/pages/classes_page.h"
 #include "ruriduziz/gui/pages/lessons_page.h"
 #include "ruriduziz/gui/pages/page.h"

@@ -8,8 +8,8 @@
 
 #include "ruriduziz/gui/app/main_window.h"
 
-#include "ruriduziz/gui/app/prompter.h"
-#include "ruriduziz/gui/app/start.h"
+#include "ruriduziz/gui/common/folders.h"
+#include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/gui/pages/output_files.h"
 #include "ruriduziz/gui/pages/page.h"
 #include "ruriduziz/gui/pages/program_page.h"

@@ -1,7 +1,7 @@
 #include "ruriduziz/gui/pages/output_files.h"
 
-#include "ruriduziz/gui/app/prompter.h"
-#include "ruriduziz/gui/app/start.h"
+#include "ruriduziz/gui/common/folders.h"
+#include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/model/records.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "ruriduziz/gui/pages/page.h"
 
-#include "ruriduziz/gui/app/prompter.h"
+#include "ruriduziz/gui/common/prompter.h"
 
 #include <QFrame>
 #include <QLabel>

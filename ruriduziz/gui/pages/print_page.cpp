@@ -1,6 +1,6 @@
 #include "ruriduziz/gui/pages/print_page.h"
 
-#include "ruriduziz/gui/app/prompter.h"
+#include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/gui/pages/output_files.h"
 
 #include <QCheckBox>

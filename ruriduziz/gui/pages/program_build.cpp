@@ -3,7 +3,7 @@
 
 #include "ruriduziz/gui/pages/program_page.h"
 
-#include "ruriduziz/gui/app/prompter.h"
+#include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/model/precheck.h"
 
 #include <QCheckBox>

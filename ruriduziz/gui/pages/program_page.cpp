@@ -1,6 +1,6 @@
 #include "ruriduziz/gui/pages/program_page.h"
 
-#include "ruriduziz/gui/app/prompter.h"
+#include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/gui/grids/timetable_grid.h"
 #include "ruriduziz/gui/pages/output_files.h"
 #include "ruriduziz/output/output.h"

@@ -1,4 +1,4 @@
-#include "ruriduziz/gui/app/prompter.h"
+#include "ruriduziz/gui/common/prompter.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
