@@ -8,17 +8,28 @@
 #include "ruriduziz/gui/app/main_window.h"
 #include "ruriduziz/gui/app/start.h"
 #include "ruriduziz/gui/common/folders.h"
+#include "ruriduziz/gui/common/typed_value.h"
+#include "ruriduziz/gui/pages/lessons_page.h"
 #include "ruriduziz/gui/pages/page.h"
+#include "ruriduziz/gui/pages/school_page.h"
 #include "ruriduziz/sample/sample.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
+#include <QSysInfo>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 
 using namespace ruriduziz;
 using namespace ruriduziz::testing;
@@ -64,7 +75,23 @@ QStringList kept_aside()
 {
     return QFileInfo(recovery_file())
         .dir()
-        .entryList({QStringLiteral("*-okunamadi-*")}, QDir::Files);
+        .entryList({SETTINGS_NAME + QStringLiteral("-yedek-okunamadi-*")}, QDir::Files);
+}
+
+// The n-th recovery copy beside the first, counted from 1.
+QString recovery_slot(int n)
+{
+    const QFileInfo first(recovery_file());
+    return n == 1 ? first.filePath()
+                  : first.dir().filePath(SETTINGS_NAME + QStringLiteral("-yedek-%1.tfr").arg(n));
+}
+
+// Where a recovery copy the user declined is kept.
+QString declined_copy()
+{
+    return QFileInfo(recovery_file())
+        .dir()
+        .filePath(SETTINGS_NAME + QStringLiteral("-yedek-vazgecilen.tfr"));
 }
 
 // Lets the window's start-up timers (the restore step) run.
@@ -72,6 +99,79 @@ void settle()
 {
     QTest::qWait(20);
 }
+
+// Shows the window as the active one, so that its number boxes can hold the keyboard focus.
+bool activate(MainWindow &w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+// Types `text` over the box's whole content without ending the edit, as a user who has not
+// yet left the box or pressed Enter.
+void type_into(QAbstractSpinBox *box, const QString &text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+// The two kinds of number box that take their value only when editing ends: step 1's periods
+// and step 5's hours of the first lesson.
+QAbstractSpinBox *number_box(MainWindow &w, int step)
+{
+    if (step == 0)
+        return static_cast<SchoolPage *>(w.page(0))->periods;
+    return qobject_cast<QSpinBox *>(static_cast<LessonsPage *>(w.page(4))->table->cellWidget(0, 3));
+}
+
+int number_in(const Project &pr, int step)
+{
+    return step == 0 ? pr.school.periods : pr.lessons.front().hours;
+}
+
+// The environment's home folder, changed for one test: the documents folder follows it.
+class HomeAt
+{
+public:
+    explicit HomeAt(const QString &home) : old_(qgetenv("HOME")) { qputenv("HOME", home.toUtf8()); }
+    ~HomeAt() { qputenv("HOME", old_); }
+    HomeAt(const HomeAt &) = delete;
+    HomeAt &operator=(const HomeAt &) = delete;
+
+private:
+    QByteArray old_;
+};
+
+// A prompter whose save dialog, or whose first box, fails as a dialog the system cannot show
+// would.
+class FailingPrompter : public ScriptedPrompter
+{
+public:
+    enum Failure { None, DialogError, DialogOutOfMemory, QuestionError };
+    Failure failure = None;
+
+    int message(QWidget *parent, const Prompt &prompt) override
+    {
+        if (std::exchange(question_fails_, false))
+            throw Error(QStringLiteral("Pencere açılamadı."));
+        return ScriptedPrompter::message(parent, prompt);
+    }
+    QString save_file(QWidget *parent, const QString &title, const QString &path,
+                      const QString &filter) override
+    {
+        if (failure == DialogError)
+            throw Error(QStringLiteral("Pencere açılamadı."));
+        if (failure == DialogOutOfMemory)
+            throw std::bad_alloc();
+        return ScriptedPrompter::save_file(parent, title, path, filter);
+    }
+    void fail_question() { question_fails_ = true; }
+
+private:
+    bool question_fails_ = false;
+};
 
 // A prompter that runs `during` inside the first box, as a modal box's event loop would run
 // the window's other timers meanwhile.
@@ -117,6 +217,27 @@ private slots:
     void crash_and_recover();
     void closing_data();
     void closing();
+    void closing_is_refused_when_saving_fails_data();
+    void closing_is_refused_when_saving_fails();
+
+    void typed_value_is_taken_data();
+    void typed_value_is_taken();
+    void autosave_takes_a_number_only_once_typing_stopped();
+    void no_documents_folder_still_shows_the_dialogs_data();
+    void no_documents_folder_still_shows_the_dialogs();
+    void save_asks_before_replacing_a_file_the_dialog_did_not_data();
+    void save_asks_before_replacing_a_file_the_dialog_did_not();
+
+    void copies_left_by_other_copies_are_offered_data();
+    void copies_left_by_other_copies_are_offered();
+    void left_copies_are_offered_newest_first_data();
+    void left_copies_are_offered_newest_first();
+    void declined_copy_is_set_aside_data();
+    void declined_copy_is_set_aside();
+    void no_recovery_copy_is_told_once_data();
+    void no_recovery_copy_is_told_once();
+    void last_file_that_failed_is_not_reopened_data();
+    void last_file_that_failed_is_not_reopened();
 
 private:
     QTemporaryDir dir_;
@@ -126,8 +247,6 @@ private:
 void TestMainWindowFiles::init()
 {
     fresh_settings();
-    for (const QString &f : kept_aside())
-        QFile::remove(QFileInfo(recovery_file()).dir().filePath(f));
 }
 
 void TestMainWindowFiles::restore_data()
@@ -491,8 +610,9 @@ void TestMainWindowFiles::second_copy_never_touches_the_first_ones_recovery()
         second.project()->school.name = QStringLiteral("İkinci");
         second.mark_dirty();
         second._autosave();
-        const QString own = QFileInfo(recovery_file()).dir().filePath(
-            SETTINGS_NAME + QStringLiteral("-yedek-2.tfr"));
+        const QString own = QFileInfo(recovery_file())
+                                .dir()
+                                .filePath(SETTINGS_NAME + QStringLiteral("-yedek-2.tfr"));
         QCOMPARE(Project::load(own).school.name, QStringLiteral("İkinci"));
         prompter.answer(QStringLiteral("Kaydetme"));
         QVERIFY(second.close());
@@ -571,6 +691,488 @@ void TestMainWindowFiles::closing()
     QCOMPARE(Project::load(file).school.name,
              saved ? QStringLiteral("Kapanış Değişti") : QStringLiteral("Kapanış"));
     QCOMPARE(QFileInfo::exists(recovery_file()), copy_stays);
+}
+
+void TestMainWindowFiles::closing_is_refused_when_saving_fails_data()
+{
+    QTest::addColumn<int>("failure");    // FailingPrompter::Failure
+    QTest::addColumn<QString>("chosen"); // the file the save dialog gives, "" when left
+    QTest::addColumn<QString>("box");    // the title of the box that tells, "" for none
+    QTest::addRow("the dialog left") << int(FailingPrompter::None) << ""
+                                     << "";
+    QTest::addRow("the write refused") << int(FailingPrompter::None) << "yok/okul.tfr"
+                                       << "Kaydedilemedi";
+    QTest::addRow("the dialog fails") << int(FailingPrompter::DialogError) << ""
+                                      << "Kaydedilemedi";
+    QTest::addRow("out of memory in the dialog") << int(FailingPrompter::DialogOutOfMemory) << ""
+                                                 << "Kaydedilemedi";
+    QTest::addRow("the question fails") << int(FailingPrompter::QuestionError) << ""
+                                        << "Hata";
+}
+
+void TestMainWindowFiles::closing_is_refused_when_saving_fails()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, chosen);
+    QFETCH(QString, box);
+    FailingPrompter prompter;
+    MainWindow w;
+    w.show();
+    settle();
+    w.project()->school.name = QStringLiteral("Kaydedilmedi");
+    w.mark_dirty();
+    w._autosave();
+    prompter.failure = FailingPrompter::Failure(failure);
+    if (prompter.failure == FailingPrompter::QuestionError)
+        prompter.fail_question();
+    else
+        prompter.answer(QStringLiteral("Kaydet"));
+    if (!chosen.isEmpty())
+        prompter.files << path(chosen);
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    QVERIFY(w.dirty());
+    QCOMPARE(w.project()->school.name, QStringLiteral("Kaydedilmedi"));
+    QCOMPARE(Project::load(recovery_file()).school.name, QStringLiteral("Kaydedilmedi"));
+    if (box.isEmpty()) {
+        QCOMPARE(prompter.shown.size(), 1);
+    } else {
+        QCOMPARE(prompter.shown.back().title, box);
+        QVERIFY(!prompter.shown.back().text.isEmpty());
+    }
+    // The window is as usable as before: the next close can still be answered.
+    prompter.failure = FailingPrompter::None;
+    prompter.answers = {QStringLiteral("Kaydetme")};
+    QVERIFY(w.close());
+}
+
+void TestMainWindowFiles::typed_value_is_taken_data()
+{
+    QTest::addColumn<int>("step"); // 0: step 1's periods, 4: step 5's hours
+    QTest::addColumn<QString>("via");
+    const QStringList ways = {"Ctrl+S", "Kaydet", "autosave", "closing", "step", "another school"};
+    for (const int step : {0, 4})
+        for (const QString &via : ways)
+            QTest::addRow("step %d, %s", step + 1, qPrintable(via)) << step << via;
+}
+
+void TestMainWindowFiles::typed_value_is_taken()
+{
+    QFETCH(int, step);
+    QFETCH(QString, via);
+    const QString file = path(QStringLiteral("yazilan.tfr"));
+    Project start = one_class();
+    start.add_lesson(2, 1, {3}, 2);
+    start.save(file);
+    const int typed = step == 0 ? 10 : 3;
+    ScriptedPrompter prompter;
+    MainWindow w;
+    QVERIFY(activate(w));
+    settle();
+    QVERIFY(w._load(file));
+    w.go(step);
+    QAbstractSpinBox *box = number_box(w, step);
+    QVERIFY(box);
+    type_into(box, QString::number(typed));
+    QCOMPARE(focused_number_box(&w), box);
+    // The box shows the number, the project does not hold it yet.
+    QCOMPARE(box->text(), QString::number(typed));
+    QCOMPARE(number_in(*w.project(), step), number_in(start, step));
+    QVERIFY(!w.dirty());
+
+    Project taken;
+    if (via == QLatin1String("Ctrl+S")) {
+        QTest::keySequence(&w, QKeySequence::Save);
+        taken = Project::load(file);
+        QVERIFY(!w.dirty());
+    } else if (via == QLatin1String("Kaydet")) {
+        const auto buttons = w.sidebar()->findChildren<QPushButton *>();
+        const auto save = std::find_if(buttons.begin(), buttons.end(), [](QPushButton *b) {
+            return b->text() == QStringLiteral("Kaydet");
+        });
+        QVERIFY(save != buttons.end());
+        // A click that leaves the focus where it is, as a button without focus would.
+        (*save)->click();
+        taken = Project::load(file);
+    } else if (via == QLatin1String("autosave")) {
+        w._autosave();
+        w._autosave();
+        QVERIFY(QFileInfo::exists(recovery_file()));
+        taken = Project::load(recovery_file());
+        QVERIFY(w.dirty());
+    } else if (via == QLatin1String("closing")) {
+        // The typed number is a change: the close asks, and "Kaydet" saves it.
+        prompter.answer(QStringLiteral("Kaydet"));
+        QVERIFY(w.close());
+        QCOMPARE(prompter.shown.size(), 1);
+        taken = Project::load(file);
+    } else if (via == QLatin1String("step")) {
+        w.step_button(6)->click();
+        QVERIFY(w.dirty());
+        taken = Project::load(file);
+        QCOMPARE(number_in(*w.project(), step), typed);
+        QCOMPARE(number_in(taken, step), number_in(start, step));
+        return;
+    } else {
+        prompter.answer(QStringLiteral("Kaydet"));
+        w.open_sample();
+        QCOMPARE(prompter.shown.size(), 1);
+        taken = Project::load(file);
+    }
+    QCOMPARE(number_in(taken, step), typed);
+    if (step == 4)
+        QCOMPARE(taken.lessons.front().split, default_split(typed));
+}
+
+void TestMainWindowFiles::autosave_takes_a_number_only_once_typing_stopped()
+{
+    const QString file = path(QStringLiteral("yarim.tfr"));
+    Project start = one_class();
+    const int lesson = start.add_lesson(2, 1, {3}, 1).id;
+    // Placed in the fifth period, which a day of one period does not have.
+    start.placements.append(Placement{lesson, 0, 0, 4, false});
+    start.save(file);
+    ScriptedPrompter prompter;
+    MainWindow w;
+    QVERIFY(activate(w));
+    settle();
+    QVERIFY(w._load(file));
+    w.go(0);
+    QAbstractSpinBox *box = number_box(w, 0);
+
+    // A tick between the keys of "10" takes nothing: the 1 alone would drop the placement.
+    type_into(box, QStringLiteral("1"));
+    w._autosave();
+    QCOMPARE(w.project()->school.periods, 8);
+    QTest::keyClicks(box, QStringLiteral("0"));
+    w._autosave();
+    QCOMPARE(w.project()->school.periods, 8);
+    QVERIFY(!QFileInfo::exists(recovery_file()));
+    // Unchanged for a whole tick: taken, and the copy holds what the box shows.
+    w._autosave();
+    QCOMPARE(w.project()->school.periods, 10);
+    QCOMPARE(int(w.project()->placements.size()), 1);
+    QVERIFY(w.dirty());
+    const Project copy = Project::load(recovery_file());
+    QCOMPARE(copy.school.periods, 10);
+    QVERIFY(copy.placements == w.project()->placements);
+}
+
+void TestMainWindowFiles::no_documents_folder_still_shows_the_dialogs_data()
+{
+    QTest::addColumn<QString>("file");  // what stands in the way, under the home folder
+    QTest::addColumn<QString>("start"); // where the dialogs start, under the home folder
+    QTest::addRow("the documents folder is a file") << "Documents"
+                                                    << "";
+    QTest::addRow("the program's folder is a file") << "Documents/Tefra Ders Programı"
+                                                    << "Documents";
+}
+
+void TestMainWindowFiles::no_documents_folder_still_shows_the_dialogs()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, start);
+    QTemporaryDir home;
+    const HomeAt at(home.path());
+    fresh_settings();
+    QVERIFY(QDir(home.path()).mkpath(QFileInfo(home.filePath(file)).path()));
+    write_text(home.filePath(file), "bir dosya");
+    const QString folder = QDir(home.path()).filePath(start);
+    QCOMPARE(QDir(documents_folder()), QDir(folder));
+
+    FailingPrompter prompter;
+    MainWindow w;
+    w.show();
+    settle();
+    w.open();
+    QCOMPARE(prompter.dialogs.size(), 1);
+    QCOMPARE(QDir(prompter.dialogs[0].mid(5)), QDir(folder));
+
+    // The close's "Kaydet" shows the save dialog, and the window goes once the work is saved.
+    w.mark_dirty();
+    prompter.answer(QStringLiteral("Kaydet"));
+    prompter.files << path(QStringLiteral("belgesiz.tfr"));
+    QVERIFY(w.close());
+    QCOMPARE(prompter.dialogs.size(), 2);
+    QCOMPARE(QFileInfo(prompter.dialogs[1].mid(5)).fileName(), QStringLiteral("Okulum.tfr"));
+    QCOMPARE(QDir(QFileInfo(prompter.dialogs[1].mid(5)).path()), QDir(folder));
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("belgesiz.tfr"))));
+    QCOMPARE(prompter.shown.size(), 1);
+}
+
+void TestMainWindowFiles::save_asks_before_replacing_a_file_the_dialog_did_not_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("typed"); // the names the dialog gives, in order
+    QTest::addColumn<QString>("written");   // "" when nothing is saved
+    QTest::addRow("Evet") << QStringList{"Evet"} << QStringList{"okul"} << "okul.tfr";
+    QTest::addRow("Vazgeç, another name")
+        << QStringList{"Vazgeç"} << QStringList{"okul", "yeni-ad"} << "yeni-ad.tfr";
+    QTest::addRow("Vazgeç, the dialog left") << QStringList{"Vazgeç"} << QStringList{"okul"} << "";
+    QTest::addRow("Escape, the dialog left") << QStringList{} << QStringList{"okul"} << "";
+}
+
+void TestMainWindowFiles::save_asks_before_replacing_a_file_the_dialog_did_not()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, written);
+    const QString existing = path(QStringLiteral("okul.tfr"));
+    named(QStringLiteral("Eski")).save(existing);
+    ScriptedPrompter prompter;
+    MainWindow w;
+    settle();
+    w.set_project(std::make_unique<Project>(named(QStringLiteral("Yeni"))), {}, true);
+    prompter.answers = answers;
+    for (const QString &name : typed)
+        prompter.files << path(name);
+    QCOMPARE(w.save(), !written.isEmpty());
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].title, QStringLiteral("Dosya zaten var"));
+    QCOMPARE(prompter.shown[0].text,
+             QStringLiteral("\"okul.tfr\" adlı dosya zaten var. Yerine kaydedilsin mi?"));
+    // After a "no" the dialog comes again, proposing the name it was about.
+    if (answers != QStringList{QStringLiteral("Evet")})
+        QCOMPARE(prompter.dialogs.value(1), QStringLiteral("save ") + existing);
+    QCOMPARE(Project::load(existing).school.name, written == QLatin1String("okul.tfr")
+                                                      ? QStringLiteral("Yeni")
+                                                      : QStringLiteral("Eski"));
+    if (written.isEmpty()) {
+        QVERIFY(w.path().isEmpty());
+        QVERIFY(w.dirty());
+    } else {
+        QCOMPARE(w.path(), path(written));
+        QCOMPARE(Project::load(path(written)).school.name, QStringLiteral("Yeni"));
+    }
+}
+
+void TestMainWindowFiles::copies_left_by_other_copies_are_offered_data()
+{
+    QTest::addColumn<QByteArray>("lock"); // the lock file's bytes; "none": no lock file
+    QTest::addColumn<bool>("held");       // a running copy holds the lock
+    QTest::addColumn<bool>("offered");
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    QTest::addRow("no lock") << QByteArray("none") << false << true;
+    QTest::addRow("an empty lock") << QByteArray() << false << true;
+    QTest::addRow("a damaged lock") << QByteArray("\x01\x02 bozuk\n\n") << false << true;
+    QTest::addRow("another host's lock")
+        << QByteArray("4242\nTefra Ders Programı\nbaska-bilgisayar\n") << false << true;
+    QTest::addRow("an ended copy's lock")
+        << QByteArray("999999999\nTefra Ders Programı\n" + host + "\n") << false << true;
+    QTest::addRow("a running copy's lock") << QByteArray("none") << true << false;
+}
+
+void TestMainWindowFiles::copies_left_by_other_copies_are_offered()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(bool, held);
+    QFETCH(bool, offered);
+    // A second copy of the program ended without closing and left its numbered copy; the
+    // program now runs alone, in the first place.
+    const QString second = recovery_slot(2);
+    named(QStringLiteral("İkinci Kopya")).save(second);
+    const QByteArray bytes = read_bytes(second);
+    if (lock != "none")
+        write_text(second + QStringLiteral(".lock"), lock);
+    QLockFile running(second + QStringLiteral(".lock"));
+    if (held)
+        QVERIFY(running.tryLock(0));
+
+    ScriptedPrompter prompter;
+    prompter.answer(QStringLiteral("Evet"));
+    auto w = std::make_unique<MainWindow>();
+    settle();
+    QCOMPARE(prompter.shown.size(), offered ? 1 : 0);
+    if (!offered) {
+        // Another copy's work is left alone, and this window keeps its own copy apart.
+        QCOMPARE(read_bytes(second), bytes);
+        w->mark_dirty();
+        w->_autosave();
+        QVERIFY(QFileInfo::exists(recovery_slot(1)));
+        QCOMPARE(read_bytes(second), bytes);
+        return;
+    }
+    QCOMPARE(w->project()->school.name, QStringLiteral("İkinci Kopya"));
+    QVERIFY(w->dirty());
+    // The window goes on in the place of the copy it took: its changes reach that copy, and a
+    // normal close deletes it.
+    w->project()->school.name = QStringLiteral("İkinci Kopya Değişti");
+    w->mark_dirty();
+    w->_autosave();
+    QCOMPARE(Project::load(second).school.name, QStringLiteral("İkinci Kopya Değişti"));
+    QVERIFY(!QFileInfo::exists(recovery_slot(1)));
+    prompter.answer(QStringLiteral("Kaydetme"));
+    QVERIFY(w->close());
+    QVERIFY(!QFileInfo::exists(second));
+    w.reset();
+    MainWindow again;
+    settle();
+    QCOMPARE(prompter.shown.size(), 2);
+}
+
+void TestMainWindowFiles::left_copies_are_offered_newest_first_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("school");   // the school open afterwards
+    QTest::addColumn<QString>("declined"); // the copy kept aside as declined, "" for none
+    QTest::addColumn<QString>("waiting");  // the copy offered at the next start, "" for none
+    QTest::addRow("Evet") << QStringList{"Evet"} << "Yeni Kopya"
+                          << ""
+                          << "Eski Kopya";
+    QTest::addRow("Vazgeç, Evet") << QStringList{"Vazgeç", "Evet"} << "Eski Kopya"
+                                  << "Yeni Kopya"
+                                  << "";
+    QTest::addRow("Vazgeç twice") << QStringList{"Vazgeç", "Vazgeç"} << "Son Okul"
+                                  << "Eski Kopya"
+                                  << "";
+}
+
+void TestMainWindowFiles::left_copies_are_offered_newest_first()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, school);
+    QFETCH(QString, declined);
+    QFETCH(QString, waiting);
+    const QString last = path(QStringLiteral("son.tfr"));
+    named(QStringLiteral("Son Okul")).save(last);
+    set_last_file(last);
+    named(QStringLiteral("Eski Kopya")).save(recovery_slot(1));
+    named(QStringLiteral("Yeni Kopya")).save(recovery_slot(3));
+    QFile older(recovery_slot(1));
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                              QFileDevice::FileModificationTime));
+    older.close();
+
+    ScriptedPrompter prompter;
+    prompter.answers = answers;
+    auto w = std::make_unique<MainWindow>();
+    settle();
+    QCOMPARE(prompter.shown.size(), answers.size());
+    QCOMPARE(w->project()->school.name, school);
+    QCOMPARE(QFileInfo::exists(declined_copy()), !declined.isEmpty());
+    if (!declined.isEmpty())
+        QCOMPARE(Project::load(declined_copy()).school.name, declined);
+
+    // A normal close ends the taken copy; what waits is offered at the next start.
+    prompter.answers = {QStringLiteral("Kaydetme")};
+    QVERIFY(w->close());
+    w.reset();
+    prompter.answers.clear();
+    prompter.shown.clear();
+    prompter.answer(QStringLiteral("Evet"));
+    MainWindow next;
+    settle();
+    QCOMPARE(prompter.shown.size(), waiting.isEmpty() ? 0 : 1);
+    if (!waiting.isEmpty())
+        QCOMPARE(next.project()->school.name, waiting);
+}
+
+void TestMainWindowFiles::declined_copy_is_set_aside_data()
+{
+    QTest::addColumn<QString>("answer"); // "" for Escape
+    QTest::addRow("Vazgeç") << "Vazgeç";
+    QTest::addRow("Escape") << "";
+}
+
+void TestMainWindowFiles::declined_copy_is_set_aside()
+{
+    QFETCH(QString, answer);
+    ScriptedPrompter prompter;
+    QByteArray bytes;
+    // Twice: the copy declined later takes the place of the one declined before.
+    for (const QString &name : {QStringLiteral("Birinci Kopya"), QStringLiteral("İkinci Kopya")}) {
+        named(name).save(recovery_file());
+        bytes = read_bytes(recovery_file());
+        prompter.shown.clear();
+        if (!answer.isEmpty())
+            prompter.answer(answer);
+        MainWindow w;
+        settle();
+        QCOMPARE(prompter.shown.size(), 1);
+        QVERIFY(w.project()->school.name.isEmpty());
+        QVERIFY(!QFileInfo::exists(recovery_file()));
+        QCOMPARE(read_bytes(declined_copy()), bytes);
+    }
+    // Never offered again.
+    prompter.shown.clear();
+    MainWindow again;
+    settle();
+    QVERIFY(prompter.shown.isEmpty());
+    QVERIFY(QFileInfo::exists(declined_copy()));
+}
+
+void TestMainWindowFiles::no_recovery_copy_is_told_once_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addRow("every place held by running copies") << "locks";
+    QTest::addRow("a folder at the copy's name") << "folder";
+}
+
+void TestMainWindowFiles::no_recovery_copy_is_told_once()
+{
+    QFETCH(QString, obstacle);
+    std::vector<std::unique_ptr<QLockFile>> running;
+    if (obstacle == QLatin1String("locks")) {
+        for (int n = 1; n <= 9; ++n) {
+            running.push_back(
+                std::make_unique<QLockFile>(recovery_slot(n) + QStringLiteral(".lock")));
+            QVERIFY(running.back()->tryLock(0));
+        }
+    } else {
+        QVERIFY(QDir().mkpath(recovery_file()));
+    }
+    ScriptedPrompter prompter;
+    MainWindow w;
+    settle();
+    // Nothing to keep yet, nothing to tell.
+    w._autosave();
+    QVERIFY(prompter.shown.isEmpty());
+    w.mark_dirty();
+    w._autosave();
+    w._autosave();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].title, QStringLiteral("Yedek alınamıyor"));
+    QCOMPARE(prompter.shown[0].icon, QMessageBox::Warning);
+    QVERIFY(prompter.shown[0].text.startsWith(
+        QStringLiteral("Kaydedilmemiş değişikliklerinizin yedeği alınamıyor.")));
+    QVERIFY(w.dirty());
+}
+
+void TestMainWindowFiles::last_file_that_failed_is_not_reopened_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: the file is not there
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("kept"); // the setting still names the file
+    QByteArray good;
+    {
+        QTemporaryDir dir;
+        named(QStringLiteral("Son Okul")).save(dir.filePath(QStringLiteral("x.tfr")));
+        good = read_bytes(dir.filePath(QStringLiteral("x.tfr")));
+    }
+    QTest::addRow("readable") << good << true << true;
+    QTest::addRow("damaged") << QByteArray("{\"program\": \"Tefra Ders Programı\", bozuk") << false
+                             << false;
+    // A file that is not there may come back (a memory stick not plugged in).
+    QTest::addRow("missing") << QByteArray() << false << true;
+}
+
+void TestMainWindowFiles::last_file_that_failed_is_not_reopened()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, opened);
+    QFETCH(bool, kept);
+    const QString last = path(QStringLiteral("son-acilan.tfr"));
+    QFile::remove(last);
+    if (!bytes.isEmpty())
+        write_text(last, bytes);
+    set_last_file(last);
+    ScriptedPrompter prompter;
+    MainWindow w;
+    settle();
+    QVERIFY(prompter.shown.isEmpty());
+    QCOMPARE(w.path(), opened ? last : QString());
+    QCOMPARE(last_file(), kept ? last : QString());
 }
 
 WINDOW_TEST_MAIN(TestMainWindowFiles)

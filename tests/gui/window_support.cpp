@@ -34,7 +34,18 @@ void fresh_settings()
     qputenv("TEFRA_SETTINGS_NAME", name.toUtf8());
     read_settings_name();
     QSettings(QStringLiteral("Tefra"), SETTINGS_NAME).clear();
-    QFile::remove(recovery_file());
+    // Every recovery copy of this name, numbered, set aside or with its lock, and whatever a
+    // test put in their way.
+    const QFileInfo first(recovery_file());
+    const QFileInfoList left = first.dir().entryInfoList(
+        {first.completeBaseName() + QLatin1Char('*')},
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : left) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace ruriduziz::testing

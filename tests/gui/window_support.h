@@ -17,7 +17,8 @@ namespace ruriduziz::testing {
 void prepare_window_tests();
 
 // A fresh settings name for the running test (and data tag): SETTINGS_NAME set from
-// TEFRA_SETTINGS_NAME, its settings emptied and its recovery copy removed.
+// TEFRA_SETTINGS_NAME, its settings emptied and every recovery copy and lock of that name
+// removed.
 void fresh_settings();
 
 // Runs a test object inside the program's own application object.

@@ -1,6 +1,7 @@
 #include "ruriduziz/gui/app/main_window.h"
 
 #include "ruriduziz/gui/common/folders.h"
+#include "ruriduziz/gui/common/typed_value.h"
 #include "ruriduziz/gui/pages/classes_page.h"
 #include "ruriduziz/gui/pages/lessons_page.h"
 #include "ruriduziz/gui/pages/page.h"
@@ -182,6 +183,8 @@ void MainWindow::go(int i)
 {
     if (i < 0 || i >= int(pages_.size()))
         return;
+    // A number still being typed belongs to the page being left.
+    take_typed_value(this);
     step_buttons_[i]->setChecked(true);
     stack_->setCurrentIndex(i);
     pages_[i]->refresh();
@@ -215,6 +218,8 @@ void MainWindow::mark_dirty()
 
 void MainWindow::set_project(std::unique_ptr<Project> project, const QString &path, bool dirty)
 {
+    // A number still being typed belongs to the project being replaced, never to the new one.
+    take_typed_value(this);
     // Every page lets go of the old project before it is destroyed, the hidden ones too; each
     // reloads when it is next shown.
     std::unique_ptr<Project> old = std::exchange(pr_, std::move(project));

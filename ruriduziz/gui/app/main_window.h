@@ -10,11 +10,13 @@
 
 #include <QLockFile>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSettings>
 
 #include <array>
 #include <memory>
 
+class QAbstractSpinBox;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -75,9 +77,16 @@ private:
     void _fit_sidebar();
     void _update_title();
     static std::unique_ptr<Project> empty_project();
-    // Takes the recovery file for this window unless another running copy holds it.
+    // Takes a recovery file for this window: the first one no other running copy holds.
     void _take_recovery_lock();
+    // Offers one recovery copy left by a copy of the program that ended without closing; true
+    // when it became the open project.
+    bool _offer_recovery(const QString &file, std::unique_ptr<QLockFile> lock);
     void _drop_recovery() const;
+    // The file name for a save without a path, from the save dialog; empty when the user left it.
+    QString _ask_save_target();
+    // Tells the user, once per window, that unsaved work has no recovery copy.
+    void _tell_no_recovery(const QString &reason);
 
     QSettings settings_;
     std::unique_ptr<Project> pr_;
@@ -88,8 +97,19 @@ private:
     // offers, overwrites or deletes the first one's copy.
     std::unique_ptr<QLockFile> recovery_lock_;
     // The recovery file this window writes and deletes: empty when there is no data folder or
-    // another copy holds it, and then this window keeps no recovery copy.
+    // other running copies hold every one, and then this window keeps no recovery copy.
     QString recovery_path_;
+    // The first recovery file's name, from which the others are numbered; empty without a data
+    // folder.
+    QString recovery_first_;
+    // Why this window keeps no recovery copy, when it keeps none.
+    QString recovery_problem_;
+    bool told_no_recovery_ = false;
+    // The focused number box and its text at the last autosave tick: autosave takes a typed
+    // value only once it has stood a whole tick, so that a tick between the keys of "10" never
+    // writes the 1.
+    QPointer<QAbstractSpinBox> typed_box_;
+    QString typed_text_;
 
     QWidget *sidebar_ = nullptr;
     QLabel *school_label_ = nullptr;

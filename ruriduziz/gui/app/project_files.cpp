@@ -3,25 +3,32 @@
 //
 // Work is never lost: the recovery copy is deleted only once something else holds the work (a
 // saved or opened file, a new or sample school the user chose over it, a close the user
-// accepted); a copy that cannot be read is kept aside under another name; and a second running
-// copy of the program never touches the first one's recovery copy.
+// accepted); a copy the user declines or that cannot be read is kept aside under another name;
+// a second running copy of the program never touches the first one's recovery copy; and a
+// close is accepted only when nothing on its way failed.
 
 #include "ruriduziz/gui/app/main_window.h"
 
 #include "ruriduziz/gui/common/folders.h"
 #include "ruriduziz/gui/common/prompter.h"
+#include "ruriduziz/gui/common/typed_value.h"
 #include "ruriduziz/gui/pages/output_files.h"
 #include "ruriduziz/gui/pages/page.h"
 #include "ruriduziz/gui/pages/program_page.h"
 #include "ruriduziz/sample/sample.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace ruriduziz {
 
@@ -29,9 +36,18 @@ namespace {
 
 const QString LAST_FILE = QStringLiteral("last_file");
 
+// How many running copies of the program keep a recovery copy at once.
+constexpr int RECOVERY_SLOTS = 9;
+
 QString filter()
 {
     return APP_TITLE + QStringLiteral(" (*") + FILE_SUFFIX + QLatin1Char(')');
+}
+
+QString failure_text(const std::exception &e)
+{
+    const auto *error = dynamic_cast<const Error *>(&e);
+    return error ? error->message() : QString::fromLocal8Bit(e.what());
 }
 
 // Reads a project file; the loader's message in `error` when it cannot.
@@ -39,24 +55,63 @@ std::unique_ptr<Project> read(const QString &file, QString &error)
 {
     try {
         return std::make_unique<Project>(Project::load(file));
-    } catch (const Error &e) {
-        error = e.message();
     } catch (const std::exception &e) {
-        error = QString::fromLocal8Bit(e.what());
+        error = failure_text(e);
     }
     return nullptr;
 }
 
-// Moves an unreadable recovery copy out of the way under a name of its own; the new name, or
-// the old one when it could not be moved.
-QString keep_aside(const QString &file)
+// The n-th recovery file, counted from 1: `first` itself, then "<stem>-2.tfr" and on.
+QString recovery_slot(const QString &first, int n)
+{
+    if (n == 1)
+        return first;
+    const QFileInfo info(first);
+    return info.dir().filePath(
+        QStringLiteral("%1-%2%3").arg(info.completeBaseName()).arg(n).arg(FILE_SUFFIX));
+}
+
+// Takes the lock of the recovery file `file` unless a running copy of the program holds it.
+// What counts is the system lock that a running copy keeps on its lock file: a lock left by a
+// copy that ended (a crash), an empty or damaged one, or one written under another host name
+// holds nothing, and the work behind it would otherwise never be offered again.
+std::unique_ptr<QLockFile> take_lock(const QString &file)
+{
+    auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+    // A lock stays valid however old it is while its holder runs.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0) || (lock->removeStaleLockFile() && lock->tryLock(0)))
+        return lock;
+    return nullptr;
+}
+
+std::filesystem::path fs_path(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Moves `file` to `target`, replacing a file that stands there, in one step.
+bool move_over(const QString &file, const QString &target)
+{
+    std::error_code ec;
+    std::filesystem::rename(fs_path(file), fs_path(target), ec);
+    return !ec;
+}
+
+// Moves a recovery copy out of the way under a name of its own, "<stem>-<tag>-<time>.tfr"; the
+// new name, or the old one when it could not be moved.
+QString keep_aside(const QString &file, const QString &stem, const QString &tag)
 {
     const QFileInfo info(file);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 0; n < 100; ++n) {
-        const QString name = QStringLiteral("%1-okunamadi-%2%3%4")
-                                 .arg(info.completeBaseName(), stamp,
-                                      n ? QStringLiteral("-%1").arg(n) : QString(), FILE_SUFFIX);
+        const QString name =
+            QStringLiteral("%1-%2-%3%4%5")
+                .arg(stem, tag, stamp, n ? QStringLiteral("-%1").arg(n) : QString(), FILE_SUFFIX);
         const QString target = info.dir().filePath(name);
         if (!QFileInfo::exists(target) && QFile::rename(file, target))
             return target;
@@ -64,38 +119,51 @@ QString keep_aside(const QString &file)
     return file;
 }
 
+// Sets a declined recovery copy aside under the one name kept for it, "<stem>-vazgecilen.tfr",
+// which replaces the copy declined before: the user said no to it, so it is never offered
+// again, yet nothing the user worked on is destroyed by a single key.
+void set_aside_declined(const QString &file, const QString &first)
+{
+    const QFileInfo info(first);
+    const QString stem = info.completeBaseName();
+    const QString target = info.dir().filePath(stem + QStringLiteral("-vazgecilen") + FILE_SUFFIX);
+    // Something other than a file at that name (a folder) must not keep the copy in the way of
+    // this window's own recovery copy.
+    if (!move_over(file, target))
+        keep_aside(file, stem, QStringLiteral("vazgecilen"));
+}
+
 } // namespace
 
 void MainWindow::_take_recovery_lock()
 {
-    QString file;
     try {
-        file = recovery_file();
-    } catch (const Error &) {
+        recovery_first_ = recovery_file();
+    } catch (const Error &e) {
+        recovery_problem_ = e.message();
         return;
     }
-    if (file.isEmpty())
+    if (recovery_first_.isEmpty()) {
+        recovery_problem_ = QStringLiteral("Kullanıcının veri klasörü bilinmiyor.");
         return;
-    // Each running copy of the program has a recovery copy of its own: the first the usual
-    // one, a copy started beside it the next free numbered one. A lock stays valid however old
-    // it is while its process runs; the lock of a process that has ended (a crash) is taken
-    // over, and with it the work that process left.
-    const QFileInfo info(file);
-    for (int n = 1; n <= 9; ++n) {
-        const QString candidate =
-            n == 1 ? file
-                   : info.dir().filePath(QStringLiteral("%1-%2%3")
-                                             .arg(info.completeBaseName())
-                                             .arg(n)
-                                             .arg(FILE_SUFFIX));
-        auto lock = std::make_unique<QLockFile>(candidate + QStringLiteral(".lock"));
-        lock->setStaleLockTime(0);
-        if (lock->tryLock(0)) {
+    }
+    // Each running copy of the program has a recovery copy of its own: the first the usual one,
+    // a copy started beside it the next free numbered one.
+    for (int n = 1; n <= RECOVERY_SLOTS; ++n) {
+        const QString file = recovery_slot(recovery_first_, n);
+        if (auto lock = take_lock(file)) {
             recovery_lock_ = std::move(lock);
-            recovery_path_ = candidate;
+            recovery_path_ = file;
             return;
         }
     }
+    const QString folder = QDir::toNativeSeparators(QFileInfo(recovery_first_).path());
+    recovery_problem_ =
+        QFileInfo(QFileInfo(recovery_first_).path()).isWritable()
+            ? QStringLiteral("Aynı anda açık olan başka kopyalar bütün yedek yerlerini "
+                             "kullanıyor (%1).")
+                  .arg(folder)
+            : QStringLiteral("Yedek klasörüne yazılamıyor: %1").arg(folder);
 }
 
 void MainWindow::_drop_recovery() const
@@ -106,26 +174,67 @@ void MainWindow::_drop_recovery() const
 
 void MainWindow::_restore()
 {
-    const QString rec = recovery_path_;
-    if (!rec.isEmpty() && QFileInfo::exists(rec)) {
-        if (ask(this, QStringLiteral("Kaydedilmemiş çalışma"),
-                QStringLiteral("Son açılışta kaydedilmemiş bir çalışma bulundu. Açılsın mı?"))) {
-            QString error;
-            if (std::unique_ptr<Project> copy = read(rec, error)) {
-                set_project(std::move(copy), {}, true);
-                return;
-            }
-            const QString kept = keep_aside(rec);
-            warn(this, QStringLiteral("Açılamadı"),
-                 QStringLiteral("Kaydedilmemiş çalışma açılamadı.\n\n%1\n\nDosya silinmedi: %2")
-                     .arg(error, QDir::toNativeSeparators(kept)));
-        } else {
-            _drop_recovery();
+    if (!recovery_first_.isEmpty()) {
+        // Every recovery copy that no running copy holds is work left by a copy of the program
+        // that ended without closing: this window's own and any other copy's, newest first.
+        struct Left
+        {
+            QString file;
+            std::unique_ptr<QLockFile> lock; // none for this window's own copy
+            QDateTime written;
+        };
+        std::vector<Left> left;
+        for (int n = 1; n <= RECOVERY_SLOTS; ++n) {
+            const QString file = recovery_slot(recovery_first_, n);
+            const QFileInfo info(file);
+            if (!info.isFile())
+                continue;
+            std::unique_ptr<QLockFile> lock;
+            if (file != recovery_path_ && !(lock = take_lock(file)))
+                continue;
+            left.push_back({file, std::move(lock), info.lastModified()});
         }
+        std::stable_sort(left.begin(), left.end(),
+                         [](const Left &a, const Left &b) { return a.written > b.written; });
+        // One copy can be open at a time: those after a taken one wait for a later start.
+        for (Left &copy : left)
+            if (_offer_recovery(copy.file, std::move(copy.lock)))
+                return;
     }
     const QString last = settings_.value(LAST_FILE).toString();
-    if (!last.isEmpty() && QFileInfo::exists(last))
+    if (!last.isEmpty() && QFileInfo::exists(last)) {
+        // A file that brings the program down while it is read would do so at every start: the
+        // entry goes before the reading, and a file that was read puts it back.
+        settings_.remove(LAST_FILE);
+        settings_.sync();
         _load(last, true);
+    }
+}
+
+bool MainWindow::_offer_recovery(const QString &file, std::unique_ptr<QLockFile> lock)
+{
+    if (!ask(this, QStringLiteral("Kaydedilmemiş çalışma"),
+             QStringLiteral("Son açılışta kaydedilmemiş bir çalışma bulundu. Açılsın mı?"))) {
+        set_aside_declined(file, recovery_first_);
+        return false;
+    }
+    QString error;
+    if (std::unique_ptr<Project> copy = read(file, error)) {
+        set_project(std::move(copy), {}, true);
+        // The window goes on writing the copy it took, so that the work keeps one recovery
+        // copy; the one it held before, if it held another, waits for a later start.
+        if (lock) {
+            recovery_lock_ = std::move(lock);
+            recovery_path_ = file;
+        }
+        return true;
+    }
+    const QString kept = keep_aside(file, QFileInfo(recovery_first_).completeBaseName(),
+                                    QStringLiteral("okunamadi"));
+    warn(this, QStringLiteral("Açılamadı"),
+         QStringLiteral("Kaydedilmemiş çalışma açılamadı.\n\n%1\n\nDosya silinmedi: %2")
+             .arg(error, QDir::toNativeSeparators(kept)));
+    return false;
 }
 
 bool MainWindow::_load(const QString &file, bool quiet)
@@ -146,6 +255,8 @@ bool MainWindow::_load(const QString &file, bool quiet)
 
 bool MainWindow::_confirm_discard()
 {
+    // A number still being typed is part of the work the question is about.
+    take_typed_value(this);
     if (!dirty_)
         return true;
     const Prompt question{QMessageBox::NoIcon,
@@ -197,63 +308,114 @@ void MainWindow::open()
         _drop_recovery();
 }
 
+QString MainWindow::_ask_save_target()
+{
+    QString proposal = proposed_file(pr_->school.name, QStringLiteral("Okulum"), FILE_SUFFIX);
+    for (;;) {
+        QString target = prompter().save_file(this, QStringLiteral("Kaydet"), proposal, filter());
+        if (target.isEmpty() || !QFileInfo(target).suffix().isEmpty())
+            return target;
+        // Linux's dialogs return the name as typed: a name without a suffix still becomes a
+        // project file that the open dialog shows. The dialog asked about replacing the name it
+        // returned, not this one, so replacing a file of this name needs a question of its own.
+        target += FILE_SUFFIX;
+        if (!QFileInfo::exists(target) ||
+            ask(this, QStringLiteral("Dosya zaten var"),
+                QStringLiteral("\"%1\" adlı dosya zaten var. Yerine kaydedilsin mi?")
+                    .arg(QFileInfo(target).fileName())))
+            return target;
+        // Declined: back to the dialog, to choose another name.
+        proposal = target;
+    }
+}
+
 bool MainWindow::save()
 {
-    QString target = path_;
-    if (target.isEmpty()) {
-        const QString proposal =
-            proposed_file(pr_->school.name, QStringLiteral("Okulum"), FILE_SUFFIX);
-        target = prompter().save_file(this, QStringLiteral("Kaydet"), proposal, filter());
-        if (target.isEmpty())
-            return false;
-        // Linux's dialogs return the name as typed: a name without a suffix still becomes a
-        // project file that the open dialog shows.
-        if (QFileInfo(target).suffix().isEmpty())
-            target += FILE_SUFFIX;
-    }
+    // Nothing leaves this slot: closing asks for a save through here and must learn whether the
+    // work was written, whatever went wrong on the way.
     try {
+        // Ctrl+S leaves the focus where it is: a number still being typed is saved as shown.
+        take_typed_value(this);
+        QString target = path_;
+        if (target.isEmpty()) {
+            target = _ask_save_target();
+            if (target.isEmpty())
+                return false;
+        }
         pr_->save(target);
-    } catch (const Error &e) {
-        warn(this, QStringLiteral("Kaydedilemedi"),
-             QStringLiteral("Dosya kaydedilemedi.\n\n") + e.message());
-        return false;
+        path_ = QFileInfo(target).absoluteFilePath();
+        dirty_ = false;
+        settings_.setValue(LAST_FILE, path_);
+        _drop_recovery();
+        _update_title();
+        return true;
     } catch (const std::exception &e) {
         warn(this, QStringLiteral("Kaydedilemedi"),
-             QStringLiteral("Dosya kaydedilemedi.\n\n") + QString::fromLocal8Bit(e.what()));
-        return false;
+             QStringLiteral("Dosya kaydedilemedi.\n\n") + failure_text(e));
     }
-    path_ = QFileInfo(target).absoluteFilePath();
-    dirty_ = false;
-    settings_.setValue(LAST_FILE, path_);
-    _drop_recovery();
-    _update_title();
-    return true;
+    return false;
 }
 
 void MainWindow::_autosave()
 {
-    if (!dirty_ || is_busy() || recovery_path_.isEmpty())
+    if (is_busy())
         return;
-    // The same save as a normal one: a fresh file renamed over the old copy. A failure says
-    // nothing; the mark stays, so the next tick tries again.
     try {
+        // A typed number goes into the copy once it has stood unchanged for a whole tick: one
+        // typed just now may be the 1 of a "10", and taking it would drop the placements that
+        // a school day of one period cannot hold.
+        QAbstractSpinBox *box = focused_number_box(this);
+        if (box && box == typed_box_ && box->text() == typed_text_)
+            box->interpretText();
+        typed_box_ = box;
+        typed_text_ = box ? box->text() : QString();
+
+        if (!dirty_)
+            return;
+        if (recovery_path_.isEmpty()) {
+            _tell_no_recovery(recovery_problem_);
+            return;
+        }
+        // The same save as a normal one: a fresh file renamed over the old copy. The mark
+        // stays, so the next tick tries again after a failure.
         QDir().mkpath(QFileInfo(recovery_path_).path());
         pr_->save(recovery_path_);
-    } catch (const Error &) {
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        _tell_no_recovery(failure_text(e));
     }
+}
+
+void MainWindow::_tell_no_recovery(const QString &reason)
+{
+    if (told_no_recovery_)
+        return;
+    // Set before the box opens: its own event loop runs the next ticks meanwhile.
+    told_no_recovery_ = true;
+    warn(this, QStringLiteral("Yedek alınamıyor"),
+         QStringLiteral("Kaydedilmemiş değişikliklerinizin yedeği alınamıyor. Program "
+                        "beklenmedik biçimde kapanırsa son kaydınızdan sonraki değişiklikler "
+                        "kaybolur; çalışmanızı sık sık kaydedin.\n\n") +
+             reason);
 }
 
 void MainWindow::closeEvent(QCloseEvent *e)
 {
-    if (is_busy()) {
-        // A running build is only asked to stop; what it placed arrives as a normal result.
-        program_->stop_build();
-        e->ignore();
-        return;
-    }
-    if (!_confirm_discard()) {
-        e->ignore();
+    // Refused until everything below has gone right: whatever fails on the way keeps the window
+    // open, and the work in it.
+    e->ignore();
+    try {
+        if (is_busy()) {
+            // A running build is only asked to stop; what it placed arrives as a normal result.
+            program_->stop_build();
+            return;
+        }
+        if (!_confirm_discard())
+            return;
+    } catch (const std::exception &ex) {
+        const auto *error = dynamic_cast<const Error *>(&ex);
+        fail(this, QStringLiteral("Hata"),
+             error ? error->message()
+                   : QStringLiteral("Beklenmeyen bir hata oluştu.\n\n") + failure_text(ex));
         return;
     }
     _drop_recovery();

@@ -43,7 +43,15 @@ void read_settings_name()
 QString documents_folder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return made_folder(QDir(base).filePath(APP_TITLE));
+    const QString folder = QDir(base).filePath(APP_TITLE);
+    if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+        return folder;
+    // Only a starting point: a documents folder that is a file, or one where nothing can be
+    // made, must not keep the user from choosing a place of their own in the dialog.
+    for (const QString &nearest : {base, QDir::homePath()})
+        if (!nearest.isEmpty() && QFileInfo(nearest).isDir())
+            return nearest;
+    return {};
 }
 
 QString recovery_file()

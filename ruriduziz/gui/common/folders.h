@@ -20,8 +20,10 @@ extern QString SETTINGS_NAME;
 // (a path separator, "..") is not taken and the default name stays.
 void read_settings_name();
 
-// The folder "Tefra Ders Programı" in the user's documents folder, created when missing; an
-// Error when it cannot be made.
+// Where every file dialog starts: the folder "Tefra Ders Programı" in the user's documents
+// folder, created when missing. When it cannot be made, the nearest folder that exists (the
+// documents folder, else the home folder), or empty when there is none; never an error, so that
+// no dialog and no save fails for want of a starting point.
 QString documents_folder();
 
 // Where the recovery copy of unsaved work lives, its folder created when missing. Empty when

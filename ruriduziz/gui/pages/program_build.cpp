@@ -4,6 +4,7 @@
 #include "ruriduziz/gui/pages/program_page.h"
 
 #include "ruriduziz/gui/common/prompter.h"
+#include "ruriduziz/gui/common/typed_value.h"
 #include "ruriduziz/model/precheck.h"
 
 #include <QCheckBox>
@@ -21,6 +22,8 @@ void ProgramPage::_build()
 {
     if (thread)
         return;
+    // The build works on a copy of the project: a number still being typed goes in first.
+    take_typed_value(window());
     const Check check = precheck(*pr);
     if (!check.errors.isEmpty()) {
         warn(this, QStringLiteral("Önce bunları düzeltin"),
