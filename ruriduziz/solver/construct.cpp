@@ -2,6 +2,18 @@
 // the fewest and easiest blocks, the pushed-out blocks queue again, and every push-out makes a
 // block heavier, so that the search does not go round in circles. Then the leftover pass puts
 // what is still unplaced at the first free position of its domain.
+//
+// The weights alone do not always keep it from circling. When the last blocks of a full class
+// can only get in by moving a block that never stands alone in their way (a single period
+// between double periods: every position that moves it also pushes out a double), pushing out
+// one double is always cheaper, so the doubles push one another out in turn, their weights
+// rise in lockstep and never tell them apart, and the queue stays where it is until the
+// deadline. So a construction that has found no shorter queue for a long stretch escapes: its
+// next pick goes where it pushes out one of the blocks pushed out least, whatever else that
+// costs (the blocks that hold the queue where it is are the ones that the prices never move),
+// and then every weight starts again from nothing. The occupation and the queue stay as they
+// are, so the progress does not jump back, and a run that keeps finding shorter queues never
+// meets the allowance and takes the path it always took.
 
 #include "ruriduziz/solver/state.h"
 
@@ -25,7 +37,51 @@ constexpr double HOLE_PRICE = 30.0;     // per hole in the class's day
 constexpr double START_PRICE = 2.0;     // per period of the start: later starts cost more
 constexpr double SIBLING_PRICE = 150.0; // a day that already holds a part of the lesson
 
+// Iterations without a new shortest queue before an escape: at least this many, and more for a
+// school of many blocks, whose productive stretches are longer. Runs that reach a full
+// placement go without a new shortest queue for far fewer iterations than this.
+constexpr long long STALL_LEAST = 50000;
+constexpr long long STALL_PER_BLOCK = 100;
+
 } // namespace
+
+bool Solver::held_by_locked(const std::vector<int> &conflicts) const
+{
+    return std::any_of(conflicts.begin(), conflicts.end(),
+                       [&](int j) { return blocks[std::size_t(j)].locked; });
+}
+
+std::optional<Pos> Solver::_escape_position(const Block &b, const std::vector<double> &weight,
+                                            std::vector<int> &conflicts,
+                                            std::vector<int> &chosen_conf)
+{
+    // The positions whose lightest block in the way is the lightest of all, a free position
+    // counting as lighter than any; one of them is drawn.
+    std::vector<Pos> lightest;
+    double least = std::numeric_limits<double>::infinity();
+    for (const Pos &at : b.domain) {
+        _clashes(b, at, conflicts);
+        if (held_by_locked(conflicts))
+            continue;
+        double light = -1.0;
+        if (!conflicts.empty()) {
+            light = std::numeric_limits<double>::infinity();
+            for (int j : conflicts)
+                light = std::min(light, weight[std::size_t(j)]);
+        }
+        if (light < least) {
+            least = light;
+            lightest.clear();
+        }
+        if (light == least)
+            lightest.push_back(at);
+    }
+    if (lightest.empty())
+        return std::nullopt;
+    const Pos at = lightest[rnd.below(lightest.size())];
+    _clashes(b, at, chosen_conf);
+    return at;
+}
 
 double Solver::_score(const Block &b, Pos at, const std::vector<int> &conflicts,
                       const std::vector<double> &weight, unsigned sibling_days, double u) const
@@ -73,6 +129,10 @@ int Solver::_construct(double deadline)
     long long steps = 0;
     bool first_pass = true;
     std::vector<int> drawn, conflicts, best_conf;
+    const long long stall_allowance =
+        std::max(STALL_LEAST, STALL_PER_BLOCK * (long long)blocks.size());
+    long long best_step = 0; // the iteration that found the shortest queue so far
+    bool kick = false;       // the next pick is an escape
 
     while (!queue.empty()) {
         ++steps;
@@ -86,6 +146,11 @@ int Solver::_construct(double deadline)
                 progress(PROGRESS_SHARE *
                              (1.0 - double(n) / double(std::max<std::size_t>(1, total))),
                          QStringLiteral("Dersler yerleştiriliyor: %1 kaldı").arg(n));
+        }
+        if (steps - best_step > stall_allowance) {
+            kick = true;
+            best_step = steps;
+            ++stats.escapes;
         }
 
         // The pick: hardest first until the first push-out, then a tournament in which
@@ -113,18 +178,25 @@ int Solver::_construct(double deadline)
             if (const auto &pos = blocks[std::size_t(m)].pos)
                 sibling_days |= 1u << pos->day;
 
-        double best_score = std::numeric_limits<double>::infinity();
         std::optional<Pos> best_at;
-        for (const Pos &at : b.domain) {
-            _clashes(b, at, conflicts);
-            if (std::any_of(conflicts.begin(), conflicts.end(),
-                            [&](int j) { return blocks[std::size_t(j)].locked; }))
-                continue;
-            const double score = _score(b, at, conflicts, weight, sibling_days, rnd.uniform());
-            if (score < best_score) {
-                best_score = score;
-                best_at = at;
-                best_conf = conflicts;
+        if (kick) {
+            kick = false;
+            best_at = _escape_position(b, weight, conflicts, best_conf);
+            // From here every weight starts again from nothing, so that the other terms of
+            // the score count once more.
+            std::fill(weight.begin(), weight.end(), 0.0);
+        } else {
+            double best_score = std::numeric_limits<double>::infinity();
+            for (const Pos &at : b.domain) {
+                _clashes(b, at, conflicts);
+                if (held_by_locked(conflicts))
+                    continue;
+                const double score = _score(b, at, conflicts, weight, sibling_days, rnd.uniform());
+                if (score < best_score) {
+                    best_score = score;
+                    best_at = at;
+                    best_conf = conflicts;
+                }
             }
         }
         if (!best_at) {
@@ -146,8 +218,10 @@ int Solver::_construct(double deadline)
         if (queue.size() < best) {
             best = queue.size();
             best_pos = positions();
+            best_step = steps;
         }
     }
+    stats.construction_steps += steps;
     if (queue.empty() && stats.all_placed_at < 0)
         stats.all_placed_at = clock_seconds() - stats.started;
 

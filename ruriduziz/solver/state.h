@@ -120,6 +120,8 @@ struct Solver
         int unplaced_after_construction = 0;
         double construction_seconds = 0.0;
         double all_placed_at = -1.0; // seconds from the start; -1 when never
+        long long construction_steps = 0;
+        int escapes = 0; // times the construction let go of its eviction weights
         long long iterations = 0;
         double improve_seconds = 0.0;
     };
@@ -147,6 +149,12 @@ struct Solver
     // The score of a candidate position, `u` being its uniform draw; lower is better.
     double _score(const Block &b, Pos at, const std::vector<int> &conflicts,
                   const std::vector<double> &weight, unsigned sibling_days, double u) const;
+    // The position of b taken when the construction escapes a circle: one drawn among those
+    // that push out the least-pushed block; none when locked blocks hold every position. The
+    // blocks in its way go to `chosen_conf`; `conflicts` is scratch.
+    std::optional<Pos> _escape_position(const Block &b, const std::vector<double> &weight,
+                                        std::vector<int> &conflicts, std::vector<int> &chosen_conf);
+    bool held_by_locked(const std::vector<int> &conflicts) const;
 
     // cost.cpp
     double _class_cost(int r) const;

@@ -57,6 +57,29 @@ Project sample_with_a_doubled_teacher()
     return pr;
 }
 
+// A full class of five days of seven periods: fifteen double periods and five single periods,
+// all of one teacher, who can come only at periods 0, 3 and 6 of Monday and at the last period
+// of the other days. It fits only with one single a day, on Monday at the edge of the day. The
+// singles come first (they are the hardest) and take Monday's periods 0, 3 and 6 and two of the
+// last periods, each at its best-scored free place; then fourteen doubles fit around them. The
+// fifteenth can get in only by moving a single, and every position that moves a single also
+// pushes out a double, which costs more than pushing out one double alone: so the doubles push
+// one another out in turn and the singles never move.
+Project full_class_that_fits_one_way()
+{
+    Project pr = one_class({0, 1, 2, 3, 4}, 7);
+    Teacher &teacher = pr.teachers.front();
+    for (int day = 0; day < 5; ++day)
+        for (int period = 0; period < 7; ++period)
+            if (day == 0 ? period % 3 != 0 : period != 6)
+                teacher.closed.insert({day, period});
+    for (int k = 0; k < 5; ++k)
+        pr.add_lesson(2, 1, {3}, 1);
+    for (int k = 0; k < 15; ++k)
+        pr.add_lesson(2, 1, {}, 2, "2");
+    return pr;
+}
+
 } // namespace
 
 void TestSolver::construction_score_data()
@@ -152,6 +175,37 @@ void TestSolver::construction_ends_at_a_check()
     QCOMPARE(s._construct(deadline), 99 - 63);
     QCOMPARE(placed_count(s), 63);
     QCOMPARE(calls, stop_calls);
+    QVERIFY(occupation_matches_positions(s));
+    QCOMPARE(check_timetable(pr, current_placements(s)), QStringList());
+}
+
+void TestSolver::construction_escapes_circling_data()
+{
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<bool>("locked"); // one single locked at Monday's last period
+    for (int seed = 1; seed <= 12; ++seed)
+        QTest::addRow("seed %d", seed) << seed << false;
+    // The locked single keeps the circle (the others still take Monday's periods 0 and 3),
+    // and the escape must not push it out.
+    for (int seed = 1; seed <= 4; ++seed)
+        QTest::addRow("seed %d, a single locked", seed) << seed << true;
+}
+
+void TestSolver::construction_escapes_circling()
+{
+    QFETCH(int, seed);
+    QFETCH(bool, locked);
+    Project pr = full_class_that_fits_one_way();
+    if (locked)
+        pr.placements.append({pr.lessons.front().id, 0, 0, 6, true});
+    // No deadline: the construction must find its way out on its own. The stop request only
+    // keeps a circling construction from running for ever; it comes after about four million
+    // iterations, far more than an escape needs.
+    long long checks = 0;
+    Solver s(pr, seeded(1.0, seed), {}, [&] { return ++checks > 65536; });
+    QCOMPARE(s._construct(NEVER), 0);
+    QVERIFY(s.stats.escapes > 0); // the school did make it circle
+    QCOMPARE(placed_count(s), int(s.blocks.size()));
     QVERIFY(occupation_matches_positions(s));
     QCOMPARE(check_timetable(pr, current_placements(s)), QStringList());
 }

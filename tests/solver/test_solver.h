@@ -70,6 +70,8 @@ private slots:
     void construction_places_everything_in_the_first_pass();
     void construction_ends_at_a_check_data();
     void construction_ends_at_a_check();
+    void construction_escapes_circling_data();
+    void construction_escapes_circling();
     void leftovers_go_first_fit();
     void class_cost_data();
     void class_cost();
