@@ -18,9 +18,29 @@
 #include <cstdio>
 #include <exception>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 using namespace ruriduziz;
 
 namespace {
+
+// Windows groups the taskbar button, its pinned shortcut and its jump list by the process's
+// application id; without one of its own the program is taken for whatever started it. The
+// function is looked up at run time: older systems lack it, and then nothing is set.
+void set_application_id()
+{
+#if defined(Q_OS_WIN)
+    using SetId = HRESULT(WINAPI *)(PCWSTR);
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    if (!shell)
+        return;
+    if (const auto set = reinterpret_cast<SetId>(
+            reinterpret_cast<void *>(GetProcAddress(shell, "SetCurrentProcessExplicitAppUserModelID"))))
+        set(L"tefrapp.Tefra Ders Programi");
+#endif
+}
 
 // Qt needs a platform plugin even to lay out text. Where no platform is chosen and there is no
 // display to show a window on, the self-test draws offscreen instead of failing to start.
@@ -86,6 +106,7 @@ int _selftest(const char *program, const QString &folder)
 
 int main(int argc, char **argv)
 {
+    set_application_id();
     // Exactly the switch and one folder run the self-test; nothing of the window is loaded.
     const bool selftest = argc == 3 && qstrcmp(argv[1], "--deneme") == 0;
     // The first failing step ends the run (exit code 1); what the self-test wrote before it

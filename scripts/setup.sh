@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev libgl-dev libxlsxwriter-dev nlohmann-json3-dev
-    fonts-dejavu-core
+    fonts-crosextra-carlito fonts-dejavu-core qt6-translations-l10n
     poppler-utils python3 python3-openpyxl
 )
 

@@ -32,9 +32,21 @@ struct PdfPart
     }
 };
 
+// A PDF that was written and put in place although a part failed while it was drawn: the file
+// holds the `pages` pages drawn before the failure (the last perhaps only begun) and nothing
+// after them. The message is the drawing error's.
+class IncompletePdf : public Error
+{
+public:
+    IncompletePdf(const QString &message, int pages_) : Error(message), pages(pages_) {}
+    int pages;
+};
+
 // Writes the parts one after another on A4 landscape pages of one document; `color` false
-// prints lesson cells without their subjects' colours. The document is always finished, also
-// when a part fails: it then holds the pages drawn so far and the error goes on to the caller.
+// prints lesson cells without their subjects' colours. A part that fails while it is drawn
+// ends the drawing: the pages drawn so far are still finished and put in place, and the
+// failure reaches the caller as an IncompletePdf; when not one page was begun, the file at
+// `path` stays as it was and the drawing error goes on as it is.
 void write_pdf(const QString &path, const Project &pr, const std::vector<PdfPart> &parts,
                bool color = true);
 

@@ -1,6 +1,8 @@
 #include "ruriduziz/output/output.h"
 #include "ruriduziz/output/pdf_writer.h"
 
+#include <exception>
+
 namespace ruriduziz {
 
 namespace {
@@ -28,19 +30,26 @@ void write_pdf(const QString &path, const Project &pr, const std::vector<PdfPart
                bool color)
 {
     detail::Pdf pdf(path, pr, color);
+    QString failure;
     try {
         draw_parts(pdf, pr, parts);
-    } catch (...) {
-        // A failing part leaves the loop at once. The document is still finished with what was
-        // drawn before the error and put in place, and the drawing error goes on, also when
-        // finishing fails too (the file then stays as it was).
-        try {
-            pdf.done();
-        } catch (const Error &) {
-        }
-        throw;
+    } catch (const Error &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
     }
+    // A failing part left the loop at once. What was drawn before it is still finished and
+    // put in place; the caller learns that the file lacks the rest. A failure before the first
+    // page goes on as it is and leaves the old file: an empty document would only replace it.
+    // A failure to finish is told in place of the drawing error (the file then stays as it was).
+    if (failure.isNull()) {
+        pdf.done();
+        return;
+    }
+    if (pdf.pages == 0)
+        throw Error(failure);
     pdf.done();
+    throw IncompletePdf(failure, pdf.pages);
 }
 
 } // namespace ruriduziz

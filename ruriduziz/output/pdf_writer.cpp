@@ -48,9 +48,11 @@ QString elided(const QString &s, qsizetype n)
 
 QFont _font(double pt, bool bold)
 {
-    QFont f;
-    // The second family only serves where the first is not installed.
-    f.setFamilies({FONT, FONT_FALLBACK});
+    QFont f(FONT);
+    // Every letter its own glyph: Qt's PDF keeps no text for a glyph that joins letters (the
+    // stand-in joins "ti", "ft", "fı"), so a ligature would drop those letters from the text a
+    // reader searches and copies.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setPointSizeF(pt);
     f.setBold(bold);
     return f;
@@ -68,6 +70,8 @@ Pdf::Pdf(const QString &path, const Project &pr_, bool color_)
     : pr(pr_), color(color_), file(path, QStringLiteral("PDF dosyası yazılamadı")), w(&file),
       path_(path)
 {
+    // The self-test writes its PDF with no window started: the stand-in is put in place here.
+    use_program_font();
     w.setResolution(200);
     const QString school = pr.school.name.isEmpty() ? QStringLiteral("Okul") : pr.school.name;
     w.setTitle(school + QStringLiteral(" - Haftalık Ders Programı"));
@@ -99,6 +103,7 @@ void Pdf::new_page()
     if (started)
         w.newPage();
     started = true;
+    ++pages;
 }
 
 void Pdf::text(const QRectF &r, const QString &s, const QFont &font, int flags,

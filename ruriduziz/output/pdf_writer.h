@@ -10,6 +10,7 @@
 
 #include "ruriduziz/model/atomic_file.h"
 #include "ruriduziz/model/project.h"
+#include "ruriduziz/output/font.h"
 #include "ruriduziz/views/views.h"
 
 #include <QColor>
@@ -26,10 +27,6 @@
 
 namespace ruriduziz::detail {
 
-// The family of every text of the PDF, and the one used where the machine lacks it.
-inline const QString FONT = QStringLiteral("Segoe UI");
-inline const QString FONT_FALLBACK = QStringLiteral("DejaVu Sans");
-
 inline const QColor INK{0x1F, 0x29, 0x37};    // texts
 inline const QColor LINE{0x6B, 0x72, 0x80};   // frames and lines
 inline const QColor HEAD{0xE5, 0xE7, 0xEB};   // heading cells
@@ -43,7 +40,7 @@ qsizetype most_shown(const QRectF &r, double pt, double dpi);
 // longer; a character of two UTF-16 units is kept whole.
 QString elided(const QString &s, qsizetype n);
 
-// A font of the PDF's family at `pt` points.
+// A font of the program's family (or its stand-in) at `pt` points.
 QFont _font(double pt, bool bold = false);
 
 // A lesson cell's fill: the subject's colour a little lighter, so that the text stays easy to
@@ -109,6 +106,8 @@ public:
     double W = 0;
     double H = 0;
     bool started = false;
+    // Pages begun so far.
+    int pages = 0;
 
 private:
     // Whether the text fits the box at the painter's current font.

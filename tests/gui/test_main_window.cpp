@@ -10,11 +10,17 @@
 #include "ruriduziz/gui/app/start.h"
 #include "ruriduziz/gui/common/folders.h"
 #include "ruriduziz/gui/pages/page.h"
+#include "ruriduziz/gui/style/style.h"
+#include "ruriduziz/sample/sample.h"
+#include "ruriduziz/solver/solve.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,7 +43,9 @@ private slots:
     void file_argument_data();
     void file_argument();
 
+    void qt_speaks_turkish();
     void starts_on_a_new_school();
+    void styled_steps_keep_their_width_and_marks();
     void title_data();
     void title();
     void go_shows_and_reloads_a_step();
@@ -113,6 +121,23 @@ void TestMainWindow::file_argument()
     QCOMPARE(ruriduziz::file_argument(full), taken < 0 ? QString() : args[taken]);
 }
 
+void TestMainWindow::qt_speaks_turkish()
+{
+    // Qt's own texts: the buttons of every box and a text field's right-click menu.
+    QVERIFY(install_qt_translation());
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("Tamam"));
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("İptal"));
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    QCOMPARE(texts, (QStringList{"Geri al", "Yinele", "Kes", "Kopyala", "Yapıştır", "Sil",
+                                 "Tümünü Seç"}));
+}
+
 void TestMainWindow::starts_on_a_new_school()
 {
     MainWindow w;
@@ -142,6 +167,55 @@ void TestMainWindow::starts_on_a_new_school()
         labels << l->objectName() + QLatin1Char('=') + l->text();
     QCOMPARE(labels, (QStringList{"brand=Tefra Ders Programı", "brandsub=Ücretsiz · tefra.example",
                                   "schoolname="}));
+}
+
+void TestMainWindow::styled_steps_keep_their_width_and_marks()
+{
+    // Under the program's sheet and font, with the sample school built: the sidebar keeps its
+    // width (the current step's bold text fits), and on every step no plain label is too low
+    // for the marks over capitals ("Örnek Ortaokulu" in the sidebar, "Öğretmenler" ...).
+    qApp->setStyleSheet(full_style());
+    auto pr = std::make_unique<Project>(sample_project());
+    Options options;
+    options.seconds = 0.3;
+    options.seed = 1;
+    for (const Placement &p : solve(*pr, options).placements)
+        pr->placements.append(p);
+    {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.set_project(std::move(pr), {});
+        QCOMPARE(w.sidebar()->width(), 232);
+        const QString marked = QStringLiteral("ÂÇĞİÎÖŞÛÜ");
+        for (int i = 0; i < 7; ++i) {
+            w.go(i);
+            QCoreApplication::processEvents();
+            QPushButton *step = w.step_button(i);
+            QVERIFY2(step->sizeHint().width() <= step->width(), qPrintable(step->text()));
+            for (QLabel *l : w.findChildren<QLabel *>()) {
+                if (!l->isVisible() || l->text().isEmpty() ||
+                    (l->textFormat() != Qt::PlainText && Qt::mightBeRichText(l->text())))
+                    continue;
+                const QFontMetrics fm(l->font());
+                // How far the marks rise above the line's ascent, where a label's text begins.
+                const int over = -fm.tightBoundingRect(marked).top() - fm.ascent();
+                if (over <= 0)
+                    continue;
+                const QRect inside = l->contentsRect();
+                const Qt::Alignment align = l->alignment();
+                const int flags = int(align) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+                const int spare = inside.height() - fm.boundingRect(inside, flags, l->text()).height();
+                const int room = inside.top() + ((align & Qt::AlignTop)      ? 0
+                                                 : (align & Qt::AlignBottom) ? spare
+                                                                             : spare / 2);
+                QVERIFY2(room >= over, qPrintable(QStringLiteral("step %1: \"%2\" (%3)")
+                                                      .arg(i + 1)
+                                                      .arg(l->text(), l->objectName())));
+            }
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 void TestMainWindow::title_data()

@@ -64,6 +64,7 @@ private slots:
     void failing_writer_is_a_warning_data();
     void failing_writer_is_a_warning();
     void missing_folder_is_a_warning();
+    void pdf_cut_short_says_so();
     void written_files_read_back();
 
 private:
@@ -292,6 +293,36 @@ void TestPrintPage::missing_folder_is_a_warning()
         QStringLiteral("\"%1\" dosyası yazılamadı.\n\n").arg(QDir::toNativeSeparators(target))));
     QVERIFY(urls.opened.isEmpty());
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestPrintPage::pdf_cut_short_says_so()
+{
+    // The second class's placed lesson names a subject that does not exist: the real writer
+    // draws the first class's page, fails on the second and keeps what it drew. The box must
+    // not say the file could not be written, and the half file is not opened as if whole.
+    ScriptedPrompter prompter;
+    UrlCatcher urls;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("okul.pdf"));
+    prompter.files << target;
+    Project pr = lessons(2);
+    const SchoolClass &broken = pr.add_class(QStringLiteral("Bozuk"));
+    const Lesson &ls = pr.add_lesson(broken.id, 999, {}, 1, QStringLiteral("1"));
+    pr.placements.append(Placement{ls.id, 0, 0, 0, false});
+    PrintPage page(&pr);
+    page._pdf();
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(prompter.shown[0].title, QStringLiteral("Eksik kaydedildi"));
+    QVERIFY2(prompter.last_text().startsWith(
+                 QStringLiteral("\"%1\" dosyası eksik kaydedildi: sayfalar çizilirken bir hata "
+                                "oluştu. Dosyada yalnızca o ana kadar çizilen 2 sayfa var, "
+                                "sonrakiler yok.\n\n")
+                     .arg(QDir::toNativeSeparators(target))),
+             qPrintable(prompter.last_text()));
+    QVERIFY(urls.opened.isEmpty());
+    READ(pages, pdf_pages(target));
+    QCOMPARE(*pages, 2);
 }
 
 void TestPrintPage::written_files_read_back()

@@ -2,11 +2,18 @@
 
 #include "ruriduziz/gui/style/icon.h"
 #include "ruriduziz/gui/style/style.h"
+#include "ruriduziz/output/font.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +35,13 @@ private slots:
     void arrow_folder_is_private();
     void a_link_in_place_of_a_picture_is_replaced();
     void no_folder_no_arrow_rules();
+    void picture_paths_are_quoted_data();
+    void picture_paths_are_quoted();
+    void sidebar_rule_is_the_main_sidebars_alone();
+
+    void stand_in_font_data();
+    void stand_in_font();
+    void program_font_has_every_turkish_letter();
 
     void icon_pixels_data();
     void icon_pixels();
@@ -51,7 +65,7 @@ void TestStyle::sheet_and_arrow_rules()
     QCOMPARE(full_style(), sheet);
     QVERIFY(sheet.startsWith(QStringLiteral("\n* { font-family: \"Segoe UI\"; font-size: 10pt; "
                                             "color: #1F2937; }\n")));
-    QVERIFY(sheet.contains(QStringLiteral("\nQWidget#sidebar { background: #1E2A44; }\n")));
+    QVERIFY(sheet.contains(QStringLiteral("\n.QWidget#sidebar { background: #1E2A44; }\n")));
     QVERIFY(sheet.contains(
         QStringLiteral("\nQPushButton#tab:checked { background: #2F5FD0; color: white; "
                        "border-color: #2F5FD0; font-weight: 600; }\n")));
@@ -144,6 +158,139 @@ void TestStyle::no_folder_no_arrow_rules()
     QVERIFY(sheet.endsWith(QStringLiteral("QToolTip { background: #1F2937; color: white; border: "
                                           "none; padding: 5px; }\n")));
     QVERIFY(QDir(other.path()).isEmpty());
+}
+
+namespace {
+
+// Whether `image` holds a pixel of exactly `colour`.
+bool holds(const QImage &image, const QColor &colour)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (QColor(rgb.pixel(x, y)) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TestStyle::picture_paths_are_quoted_data()
+{
+    QTest::addColumn<QString>("folder"); // inside the runtime folder
+    QTest::addRow("plain") << QStringLiteral("oturum");
+    QTest::addRow("a double quote") << QStringLiteral("a\"b");
+    QTest::addRow("a backslash before a letter") << QStringLiteral("a\\x");
+    // The sheet's reader takes a backslash and hexadecimal digits for a character code.
+    QTest::addRow("a backslash before a hexadecimal digit") << QStringLiteral("a\\b");
+    QTest::addRow("backslashes before digits") << QStringLiteral("\\1\\\\2f");
+    QTest::addRow("a quote and a backslash at the end") << QStringLiteral("a\"\\");
+    QTest::addRow("a closing bracket and a blank") << QStringLiteral("a) b");
+    QTest::addRow("a single quote and a semicolon") << QStringLiteral("a';b");
+    QTest::addRow("Turkish letters") << QStringLiteral("Öğretmen Şükrü");
+}
+
+void TestStyle::picture_paths_are_quoted()
+{
+    // The per-user runtime folder's path is written into the sheet. A character of the sheet's
+    // own syntax in it must neither lose the sheet (every rule, here the sidebar's ground) nor
+    // the arrow, whose picture must be found at that path.
+    QFETCH(QString, folder);
+    QTemporaryDir base;
+    const QString runtime = QDir(base.path()).filePath(folder);
+    QVERIFY(QDir().mkdir(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    const QString sheet = full_style();
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+    QVERIFY(arrow_folder() != runtime);
+    QVERIFY(sheet.contains(QStringLiteral("url(")));
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("[Ss]tyle ?[Ss]heet")));
+    qApp->setStyleSheet(sheet);
+    QWidget sidebar;
+    sidebar.setObjectName(QStringLiteral("sidebar"));
+    sidebar.setAttribute(Qt::WA_StyledBackground);
+    sidebar.resize(40, 40);
+    QComboBox combo;
+    combo.addItem(QStringLiteral("5-A"));
+    combo.resize(120, 32);
+    const QImage ground = sidebar.grab().toImage();
+    const QImage arrow = combo.grab().toImage();
+    qApp->setStyleSheet(QString());
+    QCOMPARE(QColor(ground.pixel(20, 20)), QColor(QStringLiteral("#1E2A44")));
+    // The arrow is the picture's own ink, which Fusion's drawn arrow never is.
+    QVERIFY(holds(arrow.copy(arrow.width() - 24, 0, 24, arrow.height()),
+                  QColor(QStringLiteral("#5B6678"))));
+}
+
+void TestStyle::sidebar_rule_is_the_main_sidebars_alone()
+{
+    // Qt's own file dialog names its places list "sidebar" as well: the main window's dark
+    // ground under the sheet's dark text would make it unreadable.
+    qApp->setStyleSheet(full_style());
+    QWidget sidebar;
+    sidebar.setObjectName(QStringLiteral("sidebar"));
+    sidebar.setAttribute(Qt::WA_StyledBackground);
+    sidebar.resize(40, 40);
+    QFileDialog dialog(nullptr, QStringLiteral("Aç"), runtime_.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.resize(700, 450);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *places = dialog.findChild<QWidget *>(QStringLiteral("sidebar"));
+    QVERIFY(places);
+    QVERIFY(places->isVisible());
+    const QImage ground = sidebar.grab().toImage();
+    const QImage list = places->grab().toImage();
+    dialog.hide();
+    qApp->setStyleSheet(QString());
+    const QColor dark(QStringLiteral("#1E2A44"));
+    QCOMPARE(QColor(ground.pixel(20, 20)), dark);
+    QVERIFY(!holds(list, dark));
+}
+
+void TestStyle::stand_in_font_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("stood_in");
+    // Every test program has the stand-in in place from its start (as the program has).
+    QTest::addRow("the program's family, not installed")
+        << FONT << !QFontDatabase::hasFamily(FONT);
+    QTest::addRow("an installed family is kept") << FONT_STAND_IN << false;
+    QTest::addRow("another family that is not installed")
+        << QStringLiteral("Tefra Yok Böyle Yazı") << true;
+}
+
+void TestStyle::stand_in_font()
+{
+    // Asked for by name, a family that is missing gets the stand-in, not fontconfig's guess
+    // (which differs from machine to machine); one that is there stays itself.
+    QFETCH(QString, family);
+    QFETCH(bool, stood_in);
+    QCOMPARE(stand_in_for(family, FONT_STAND_IN), stood_in);
+    for (const bool bold : {false, true}) {
+        QFont font(family, 10);
+        font.setBold(bold);
+        QCOMPARE(QFontInfo(font).family(), stood_in ? FONT_STAND_IN : family);
+    }
+    // Putting it in place twice leaves one substitute.
+    stand_in_for(family, FONT_STAND_IN);
+    QVERIFY(QFont::substitutes(family).count(FONT_STAND_IN) <= 1);
+}
+
+void TestStyle::program_font_has_every_turkish_letter()
+{
+    // The letters the program writes are drawn from the one font, not pieced together from a
+    // fallback: every Turkish letter, in the weights the sheet uses.
+    for (const int weight : {QFont::Normal, QFont::DemiBold, QFont::Bold}) {
+        QFont font(FONT, 10);
+        font.setWeight(QFont::Weight(weight));
+        const QRawFont raw = QRawFont::fromFont(font);
+        for (const QChar c : QStringLiteral("çğıöşüÇĞİÖŞÜâîûÂÎÛ·…—"))
+            QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
+    }
 }
 
 void TestStyle::icon_pixels_data()

@@ -54,6 +54,8 @@ private slots:
     void document_pages();
     void parts_come_in_list_order();
     void failing_part_still_finishes_the_file();
+    void failing_before_the_first_page_keeps_the_old_file();
+    void text_is_set_in_the_stand_in_font();
     void unwritable_file_is_reported();
     void empty_week_prints_data();
     void empty_week_prints();

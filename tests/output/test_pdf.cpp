@@ -3,9 +3,11 @@
 
 #include "test_output.h"
 
+#include "ruriduziz/output/font.h"
 #include "ruriduziz/output/pdf_writer.h"
 #include "small_disk.h"
 
+#include <QFontDatabase>
 #include <QtTest>
 
 #include <cstring>
@@ -394,13 +396,68 @@ void TestOutput::failing_part_still_finishes_the_file()
                                         PdfPart::one(kind, classes[2]),
                                         PdfPart::one(kind, classes[0])};
     const QString path = file(QStringLiteral("broken.pdf"));
-    QVERIFY_THROWS_EXCEPTION(Error, write_pdf(path, pr, parts));
     // Finished with the two pages before the failure and the one the failing part had begun;
-    // the fourth part was not drawn.
+    // the fourth part was not drawn, and the caller is told so.
+    int told = -1;
+    try {
+        write_pdf(path, pr, parts);
+    } catch (const IncompletePdf &e) {
+        told = e.pages;
+        QVERIFY(!e.message().isEmpty());
+    }
+    QCOMPARE(told, 3);
     READ(pages, pdf_text(path));
     QCOMPARE(pages->size(), 3);
     QVERIFY(pages->at(0).contains(QStringLiteral("5-A Sınıfı")));
     QVERIFY(pages->at(1).contains(QStringLiteral("5-B Sınıfı")));
+}
+
+void TestOutput::failing_before_the_first_page_keeps_the_old_file()
+{
+    // A part without its owner fails before any page is begun: an empty document would only
+    // replace the file that is there.
+    const Project pr = school();
+    const QString path = file(QStringLiteral("kept.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("eski");
+    }
+    bool incomplete = false;
+    bool failed = false;
+    try {
+        write_pdf(path, pr, {PdfPart{QStringLiteral("one"), QStringLiteral("c"), {}}});
+    } catch (const IncompletePdf &) {
+        incomplete = true;
+    } catch (const Error &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    QVERIFY(!incomplete);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("eski"));
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("kept*")}, QDir::Files),
+             QStringList{QStringLiteral("kept.pdf")});
+}
+
+void TestOutput::text_is_set_in_the_stand_in_font()
+{
+    // The PDF asks for "Segoe UI"; where it is missing, every text is set in the one stand-in,
+    // not in whatever the system would guess. Without ligatures, each letter stays in the text
+    // a reader searches ("Eğitim", "Haftalık" and "Sınıfı" all have letters the stand-in joins).
+    if (QFontDatabase::hasFamily(FONT))
+        QSKIP("Segoe UI is installed: no stand-in is used");
+    const Project pr = school();
+    const QString path = file(QStringLiteral("font.pdf"));
+    write_pdf(path, pr, parts_of(pr, {"one c"}));
+    READ(fonts, pdf_fonts(path));
+    QVERIFY(!fonts->isEmpty());
+    for (const QString &name : *fonts)
+        QVERIFY2(name.startsWith(FONT_STAND_IN), qPrintable(fonts->join(QLatin1Char(','))));
+    READ(pages, pdf_text(path));
+    for (const char *word : {"Eğitim Öğretim Yılı", "Haftalık Ders Programı", "Sınıfı"})
+        QVERIFY2(pages->at(0).contains(QString::fromUtf8(word)), word);
 }
 
 void TestOutput::unwritable_file_is_reported()
@@ -461,28 +518,35 @@ void TestOutput::empty_week_prints()
 void TestOutput::unwrapped_text_fits_whole_or_is_elided_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("width_mm"); // of the box, 6 mm high
-    QTest::addColumn<bool>("shrinks");    // drawn below the starting 8 pt
-    QTest::addColumn<bool>("elided");     // drawn with "…" at the lowest size
+    // The box is 6 mm high and `width_mm` wide, or, where that is 0, `share` of the text's own
+    // width at the starting size: a width that stays short of the text in any font.
+    QTest::addColumn<double>("width_mm");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<bool>("shrinks"); // drawn below the starting 8 pt
+    QTest::addColumn<bool>("elided");  // drawn with "…" at the lowest size
     // Short words, long text: fitting by the longest word alone would keep 8 pt and cut it.
-    QTest::addRow("a class of two short words") << "Hazırlık A" << 13.0 << true << false;
+    QTest::addRow("a class of two short words") << "Hazırlık A" << 0.0 << 0.92 << true << false;
     QTest::addRow("a teacher of three words")
-        << "Ayşe Gül Karaosmanoğlu Yılmaz" << 30.0 << true << false;
-    QTest::addRow("fits at once") << "5-A" << 13.0 << false << false;
+        << "Ayşe Gül Karaosmanoğlu Yılmaz" << 0.0 << 0.8 << true << false;
+    QTest::addRow("fits at once") << "5-A" << 13.0 << 0.0 << false << false;
     QTest::addRow("too long even at the lowest size")
-        << "Fatma Nur Karaosmanoğlu Yıldırımoğulları" << 12.0 << true << true;
+        << "Fatma Nur Karaosmanoğlu Yıldırımoğulları" << 12.0 << 0.0 << true << true;
 }
 
 void TestOutput::unwrapped_text_fits_whole_or_is_elided()
 {
     QFETCH(QString, text);
     QFETCH(double, width_mm);
+    QFETCH(double, share);
     QFETCH(bool, shrinks);
     QFETCH(bool, elided);
     const Project pr = school();
     Pdf pdf(file(QStringLiteral("unwrapped.pdf")), pr, true);
-    const QRectF box(0, 0, pdf.mm(width_mm), pdf.mm(6));
     const int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    pdf.p.setFont(detail::_font(8, true));
+    const double width =
+        width_mm > 0 ? pdf.mm(width_mm) : share * pdf.p.boundingRect(QRectF(), flags, text).width();
+    const QRectF box(0, 0, width, pdf.mm(6));
     const auto [size, shown] = pdf.fitted(box, text, 8, true, flags);
     QCOMPARE(size < 8, shrinks);
     QCOMPARE(shown.endsWith(QStringLiteral("…")), elided);

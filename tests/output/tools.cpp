@@ -55,6 +55,21 @@ std::optional<int> pdf_pages(const QString &path)
     return info->value(QStringLiteral("Pages")).toInt();
 }
 
+std::optional<QStringList> pdf_fonts(const QString &path)
+{
+    const auto out = run(QStringLiteral("pdffonts"), {path});
+    if (!out)
+        return std::nullopt;
+    // Two heading lines, then one line per font whose first word is its name ("ABCDEF+Name").
+    QStringList names;
+    const QStringList lines = QString::fromUtf8(*out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QString name = lines[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        names << name.mid(name.indexOf(QLatin1Char('+')) + 1);
+    }
+    return names;
+}
+
 std::optional<QSizeF> pdf_page_size(const QString &path)
 {
     const auto info = pdf_info(path);

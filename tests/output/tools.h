@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading the written files back with tools that are not the writers' own: poppler's pdfinfo,
-// pdftotext and pdftoppm for the PDF, and openpyxl (through read_xlsx.py) for the workbook.
+// pdftotext, pdffonts and pdftoppm for the PDF, and openpyxl (through read_xlsx.py) for the workbook.
 // Each reader returns nothing when the tool fails and leaves the reason in `last_error()`.
 
 #include <QImage>
@@ -29,6 +29,8 @@ std::optional<int> pdf_pages(const QString &path);
 std::optional<QSizeF> pdf_page_size(const QString &path);
 // The text of every page, in page order.
 std::optional<QStringList> pdf_text(const QString &path);
+// The names of the fonts embedded in the file (pdffonts), without their subset prefix.
+std::optional<QStringList> pdf_fonts(const QString &path);
 // One page rendered at `dpi`.
 std::optional<QImage> pdf_image(const QString &path, int page, int dpi);
 

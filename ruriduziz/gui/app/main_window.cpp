@@ -158,9 +158,9 @@ void MainWindow::_build_sidebar()
 
 void MainWindow::_fit_sidebar()
 {
-    // 232 pixels hold every step in the sheet's font, even the current step's bold text. A
-    // system without that font draws a wider one (DejaVu Sans on Linux): the sidebar then grows
-    // as far as the widest step needs in bold, so that no step's name is cut off.
+    // 232 pixels hold every step in the program's font or its stand-in, even the current
+    // step's bold text. A machine that has neither draws some wider font: the sidebar then
+    // grows as far as the widest step needs in bold, so that no step's name is cut off.
     int width = 232;
     const QMargins margins = sidebar_->layout()->contentsMargins();
     for (QPushButton *b : step_buttons_) {

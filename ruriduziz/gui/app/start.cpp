@@ -5,10 +5,13 @@
 #include "ruriduziz/gui/common/folders.h"
 #include "ruriduziz/gui/style/style.h"
 #include "ruriduziz/model/records.h"
+#include "ruriduziz/output/font.h"
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 namespace ruriduziz {
 
@@ -22,6 +25,21 @@ QString file_argument(const QStringList &args)
     return first;
 }
 
+bool install_qt_translation()
+{
+    // Qt's own texts (the buttons of every box, the file and colour dialogs, a text field's
+    // right-click menu) are English unless Qt's Turkish catalogue is loaded. The program speaks
+    // Turkish whatever the system's language is, so the catalogue is chosen by name.
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qt_tr"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     read_settings_name();
@@ -33,8 +51,11 @@ int main(int argc, char **argv)
     // Where Windows gives the process its own application id, Linux desktops group the
     // window under its desktop file name.
     QGuiApplication::setDesktopFileName(QStringLiteral("tefra_ders"));
+    // A missing catalogue leaves Qt's texts English; the program runs all the same.
+    install_qt_translation();
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    use_program_font();
+    QApplication::setFont(QFont(FONT, 10));
     app.setStyleSheet(full_style());
 
     MainWindow window;

@@ -12,6 +12,10 @@ namespace ruriduziz {
 // first argument when it ends in ".tfr" in any letter case and names an existing entry.
 QString file_argument(const QStringList &args);
 
+// Loads Qt's own Turkish texts for its boxes, dialogs and menus; false when the catalogue is
+// not installed.
+bool install_qt_translation();
+
 // The window's start-up; the event loop's result.
 int main(int argc, char **argv);
 

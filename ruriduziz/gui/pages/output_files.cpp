@@ -3,6 +3,7 @@
 #include "ruriduziz/gui/common/folders.h"
 #include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/model/records.h"
+#include "ruriduziz/output/output.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -41,6 +42,15 @@ bool write_and_open(QWidget *parent, const QString &path,
     // told and a written file opened.
     try {
         write(path);
+    } catch (const IncompletePdf &e) {
+        // The file is there, but only its first pages: opening it as if it were whole would
+        // let it be printed and handed out without the rest.
+        warn(parent, QStringLiteral("Eksik kaydedildi"),
+             QStringLiteral("\"%1\" dosyası eksik kaydedildi: sayfalar çizilirken bir hata "
+                            "oluştu. Dosyada yalnızca o ana kadar çizilen %2 sayfa var, "
+                            "sonrakiler yok.\n\n%3")
+                 .arg(QDir::toNativeSeparators(path), QString::number(e.pages), e.message()));
+        return false;
     } catch (const std::exception &e) {
         const auto *error = dynamic_cast<const Error *>(&e);
         warn(parent, QStringLiteral("Kaydedilemedi"),

@@ -21,8 +21,9 @@ QString file_stem(const QString &name, const QString &fallback);
 QString proposed_file(const QString &name, const QString &fallback, const QString &suffix);
 
 // Runs `write` (a writer that puts a complete file in place or leaves the old one) on `path`.
-// A writer's error is shown as a warning that names the file, and nothing is opened; a written
-// file is opened with the system's default program. True when written.
+// A writer's error is shown as a warning that names the file, and nothing is opened; a PDF
+// that came out with only its first pages is told as such and not opened either. A written
+// file is opened with the system's default program. True when written whole.
 bool write_and_open(QWidget *parent, const QString &path,
                     const std::function<void(const QString &)> &write);
 

@@ -23,10 +23,12 @@ namespace {
 const QString ACCENT = QStringLiteral("#2F5FD0");
 const QString SIDEBAR = QStringLiteral("#1E2A44");
 
+// The sidebar's rule is for plain QWidgets alone (the leading dot): the places list of Qt's own
+// file dialog is named "sidebar" too and would get the dark ground under its dark text.
 const QString QSS = QStringLiteral(R"(
 * { font-family: "Segoe UI"; font-size: 10pt; color: #1F2937; }
 QMainWindow, QWidget#page, QStackedWidget, QDialog { background: #F4F6FA; }
-QWidget#sidebar { background: %2; }
+.QWidget#sidebar { background: %2; }
 QLabel#brand { color: white; font-size: 14pt; font-weight: 700; }
 QLabel#brandsub { color: #9FB0D0; font-size: 9pt; }
 QLabel#schoolname { color: #C9D5EC; font-size: 9pt; }
@@ -118,6 +120,26 @@ bool write_arrow(const QString &file, const QPolygonF &shape)
     }
 }
 
+// `text` between double quotes as the sheet's reader takes it back. A quote or a backslash in a
+// folder's name would otherwise end the text early or start an escape, and the reader would
+// throw the whole sheet away. The reader makes a backslash take the next character plainly,
+// but before that it reads a backslash with hexadecimal digits after it as a character code,
+// also when that backslash was itself escaped: so a backslash is escaped as two six-digit
+// codes of itself, which leave the escaped pair behind whatever letter follows.
+QString quoted(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'\\')
+            out += QStringLiteral("\\00005c\\00005c");
+        else if (c == u'"' || c == u'\n' || c == u'\r' || c == u'\f')
+            out += u'\\' + QString(c);
+        else
+            out += c;
+    }
+    return out + u'"';
+}
+
 } // namespace
 
 QString arrow_folder()
@@ -157,8 +179,8 @@ QString full_style()
         write_arrow(file, arrow.shape);
         const QString url = QDir::fromNativeSeparators(QFileInfo(file).absoluteFilePath());
         for (const QString &selector : arrow.selectors)
-            extra += QStringLiteral("%1 { image: url(\"%2\"); width: 10px; height: 10px; } ")
-                         .arg(selector, url);
+            extra += QStringLiteral("%1 { image: url(%2); width: 10px; height: 10px; } ")
+                         .arg(selector, quoted(url));
     }
     return QSS + extra;
 }
