@@ -13,6 +13,7 @@
 
 #include "ruriduziz/board/board.h"
 #include "ruriduziz/gui/grids/timetable_grid.h"
+#include "ruriduziz/output/font.h"
 #include "ruriduziz/solver/solve.h"
 #include "ruriduziz/views/views.h"
 
@@ -74,7 +75,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    app.setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    // The program's font, as its start-up puts it in place: painting time depends on it.
+    use_program_font();
+    app.setFont(QFont(FONT, 10));
 
     Project pr = scaled_sample(scale);
     Options options;
