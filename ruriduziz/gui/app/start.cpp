@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("tefra_ders"));
     // A missing catalogue leaves Qt's texts English; the program runs all the same.
     install_qt_translation();
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(program_style());
     use_program_font();
     QApplication::setFont(QFont(FONT, 10));
     app.setStyleSheet(full_style());

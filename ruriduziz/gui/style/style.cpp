@@ -9,7 +9,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QProxyStyle>
 #include <QStandardPaths>
+#include <QStyleFactory>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -140,7 +142,26 @@ QString quoted(const QString &text)
     return out + u'"';
 }
 
+class ProgramStyle : public QProxyStyle
+{
+public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 } // namespace
+
+QStyle *program_style()
+{
+    return new ProgramStyle;
+}
 
 QString arrow_folder()
 {

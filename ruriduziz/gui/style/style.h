@@ -5,7 +5,15 @@
 
 #include <QString>
 
+class QStyle;
+
 namespace ruriduziz {
+
+// Qt's Fusion style, the ground the sheet lies on, with one thing the desktop would otherwise
+// decide: the buttons of boxes and dialogs ("Tamam", "İptal", "Aç") carry no pictures. Some
+// desktops' themes add them and others do not, and beside the sheet's own buttons they look
+// out of place. Owned by the caller (the application, once it is given to it).
+QStyle *program_style();
 
 // The complete style sheet: the fixed sheet, then the rules that draw the combo and spin box
 // arrows from two small pictures, which this call paints and writes into a private per-user
