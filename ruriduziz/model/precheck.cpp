@@ -3,7 +3,6 @@
 #include "ruriduziz/model/notation.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace ruriduziz {
 
@@ -40,33 +39,6 @@ QString orphan_error(const Lesson &l, const SchoolClass *c, const Subject *s)
         .arg(l.id);
 }
 
-// The weekly hours the lessons ask of every class, teacher and room, summed in one pass over
-// the lessons; the same sums as the project's class_hours, teacher_hours and room_hours.
-struct Hours
-{
-    std::unordered_map<int, long long> classes;
-    std::unordered_map<int, long long> teachers;
-    std::unordered_map<int, long long> rooms;
-
-    explicit Hours(const Project &pr)
-    {
-        for (const Lesson &l : pr.lessons) {
-            classes[l.class_id] += l.hours;
-            rooms[l.room_id] += l.hours;
-            // A teacher named twice in one lesson counts its hours once.
-            for (auto t = l.teacher_ids.begin(); t != l.teacher_ids.end(); ++t)
-                if (std::find(l.teacher_ids.begin(), t, *t) == t)
-                    teachers[*t] += l.hours;
-        }
-    }
-
-    static int of(const std::unordered_map<int, long long> &sums, int id)
-    {
-        const auto found = sums.find(id);
-        return found == sums.end() ? 0 : int(found->second);
-    }
-};
-
 } // namespace
 
 Check precheck(const Project &pr)
@@ -85,9 +57,9 @@ Check precheck(const Project &pr)
 
     // Looked up through indexes made once, so that the check grows with the size of the school,
     // not with its square.
-    const Hours sums(pr);
+    const HourSums sums = pr.hour_sums();
     for (const SchoolClass &c : pr.classes) {
-        const int hours = Hours::of(sums.classes, c.id);
+        const int hours = sums.class_hours(c.id);
         const int open = pr.open_slots(c.closed);
         if (hours > open)
             out.errors << QStringLiteral("%1 sınıfına haftada %2 saat ders yazılmış, ama açık "
@@ -97,7 +69,7 @@ Check precheck(const Project &pr)
 
     const long long school_days = qsizetype(school.days.size());
     for (const Teacher &t : pr.teachers) {
-        const int hours = Hours::of(sums.teachers, t.id);
+        const int hours = sums.teacher_hours(t.id);
         const int open = pr.open_slots(t.closed);
         if (hours > open) {
             out.errors << QStringLiteral("%1 için %2 saat ders yazılmış, ama uygun saati %3. %4 "
@@ -115,7 +87,7 @@ Check precheck(const Project &pr)
     }
 
     for (const Room &r : pr.rooms) {
-        const int hours = Hours::of(sums.rooms, r.id);
+        const int hours = sums.room_hours(r.id);
         const int open = pr.open_slots(r.closed);
         if (hours > open)
             out.errors << QStringLiteral("%1 dersliğine %2 saat ders yazılmış, ama açık saati %3.")

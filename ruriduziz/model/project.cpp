@@ -3,6 +3,7 @@
 #include "ruriduziz/model/notation.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 
@@ -132,32 +133,66 @@ int Project::block_length(const Lesson &lesson, int index) const
     return lengths[std::size_t(index)];
 }
 
+namespace {
+
+// Whether the lesson names the teacher; a lesson counts once however often it does.
+bool names_teacher(const Lesson &l, int teacher_id)
+{
+    return std::find(l.teacher_ids.begin(), l.teacher_ids.end(), teacher_id)
+           != l.teacher_ids.end();
+}
+
+int within_int(long long sum)
+{
+    return int(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+int HourSums::of(const std::unordered_map<int, long long> &sums, int id)
+{
+    const auto found = sums.find(id);
+    return found == sums.end() ? 0 : within_int(found->second);
+}
+
 int Project::class_hours(int class_id) const
 {
-    int sum = 0;
+    long long sum = 0;
     for (const Lesson &l : lessons)
         if (l.class_id == class_id)
             sum += l.hours;
-    return sum;
+    return within_int(sum);
 }
 
 int Project::teacher_hours(int teacher_id) const
 {
-    int sum = 0;
+    long long sum = 0;
     for (const Lesson &l : lessons)
-        if (std::find(l.teacher_ids.begin(), l.teacher_ids.end(), teacher_id)
-            != l.teacher_ids.end())
+        if (names_teacher(l, teacher_id))
             sum += l.hours;
-    return sum;
+    return within_int(sum);
 }
 
 int Project::room_hours(int room_id) const
 {
-    int sum = 0;
+    long long sum = 0;
     for (const Lesson &l : lessons)
         if (l.room_id == room_id)
             sum += l.hours;
-    return sum;
+    return within_int(sum);
+}
+
+HourSums Project::hour_sums() const
+{
+    HourSums sums;
+    for (const Lesson &l : lessons) {
+        sums.classes[l.class_id] += l.hours;
+        sums.rooms[l.room_id] += l.hours;
+        for (auto t = l.teacher_ids.begin(); t != l.teacher_ids.end(); ++t)
+            if (std::find(l.teacher_ids.begin(), t, *t) == t) // its first mention only
+                sums.teachers[*t] += l.hours;
+    }
+    return sums;
 }
 
 std::vector<std::pair<const Lesson *, int>> Project::unplaced() const

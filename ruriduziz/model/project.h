@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,25 @@ namespace ruriduziz {
 // hands out none past it, so that the program never saves a file it would refuse to open.
 // Far below the int limit, so that the counter never overflows either.
 constexpr int MAX_ID = 1'000'000'000;
+
+// The weekly hours of every class, teacher and room, summed in one pass over the lessons: the
+// numbers of Project::class_hours, teacher_hours and room_hours, for whoever shows or checks the
+// hours of many records at once (asking the project record by record scans every lesson for each
+// one, which grows with the square of the school). The sums hold until the lessons change.
+struct HourSums
+{
+    int class_hours(int class_id) const { return of(classes, class_id); }
+    int teacher_hours(int teacher_id) const { return of(teachers, teacher_id); }
+    int room_hours(int room_id) const { return of(rooms, room_id); }
+
+    // Summed wide, so that no school of any size overflows; read back within the int range.
+    std::unordered_map<int, long long> classes;
+    std::unordered_map<int, long long> teachers;
+    std::unordered_map<int, long long> rooms;
+
+private:
+    static int of(const std::unordered_map<int, long long> &sums, int id);
+};
 
 struct Project
 {
@@ -68,10 +88,13 @@ struct Project
     // which only a damaged placement can name.
     int block_length(const Lesson &lesson, int index) const;
 
-    // Weekly hours (the lessons' hours, not their parts).
+    // Weekly hours (the lessons' hours, not their parts) of one record; each call scans every
+    // lesson. A lesson counts once for a teacher however often it names the teacher.
     int class_hours(int class_id) const;
     int teacher_hours(int teacher_id) const;
     int room_hours(int room_id) const;
+    // The same hours of every record at once, in one scan.
+    HourSums hour_sums() const;
 
     // Blocks without a placement, lessons in list order and blocks by index.
     std::vector<std::pair<const Lesson *, int>> unplaced() const;

@@ -1,6 +1,7 @@
 // Step 5, the lesson distribution page, driven through its own widgets.
 
 #include "gui_support.h"
+#include "pages_support.h"
 #include "support.h"
 
 #include "ruriduziz/gui/pages/lessons_page.h"
@@ -15,12 +16,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace ruriduziz;
 using namespace ruriduziz::testing;
@@ -41,6 +44,18 @@ template <typename W> W *cell(const LessonsPage &page, int row, int col)
 QComboBox *combo(const LessonsPage &page, int row, int col)
 {
     return cell<QComboBox>(page, row, col);
+}
+
+// The rows in use: the table keeps the rows of larger classes hidden after them.
+int shown(const LessonsPage &page)
+{
+    int n = 0;
+    while (n < page.table->rowCount() && !page.table->isRowHidden(n))
+        ++n;
+    for (int row = n; row < page.table->rowCount(); ++row)
+        if (!page.table->isRowHidden(row))
+            qFatal("row %d shown after the hidden row %d", row, n);
+    return n;
 }
 
 // The user chooses the entry holding `data` (also the one already shown).
@@ -91,6 +106,8 @@ private slots:
     void refresh_and_replaced_project();
     void rows_show_the_records();
     void choice_columns_fit();
+    void rows_kept_for_other_classes_and_schools();
+    void each_class_from_its_first_row();
     void teacher_order();
     void teacher_slots_data();
     void teacher_slots();
@@ -165,7 +182,7 @@ void TestLessonsPage::list_line_and_state()
     pr.classes.clear();
     page.refresh();
     QCOMPARE(page.classes->count(), 0);
-    QCOMPARE(page.table->rowCount(), 0);
+    QCOMPARE(shown(page), 0);
     QCOMPARE(page.state->text(), QStringLiteral("Önce sınıf ekleyin."));
     QCOMPARE(page.state->styleSheet(), QString());
 }
@@ -176,7 +193,7 @@ void TestLessonsPage::refresh_and_replaced_project()
     LessonsPage page(first.get());
     page.refresh();
     page.classes->setCurrentRow(11);
-    const int rows = page.table->rowCount();
+    const int rows = shown(page);
     QVERIFY(rows > 0);
 
     // Classes removed on step 2: the last remaining row becomes current.
@@ -188,11 +205,12 @@ void TestLessonsPage::refresh_and_replaced_project()
 
     // Another project with the same lesson ids, while hours typed into a row wait for the
     // end of editing: they reach the old project's lesson or none, never the new one's. The
-    // old rows go before the old project does (checked under ASan).
+    // rows let go of the old project before it goes (checked under ASan) and stay for the new
+    // one.
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QApplication::setActiveWindow(&page);
-    auto *hours = cell<QSpinBox>(page, 0, 3);
+    QPointer<QSpinBox> hours = cell<QSpinBox>(page, 0, 3);
     hours->setFocus();
     QTRY_VERIFY(hours->hasFocus());
     hours->selectAll();
@@ -200,9 +218,21 @@ void TestLessonsPage::refresh_and_replaced_project()
     const Project same_ids = *first;
     Project second = same_ids;
     page.use_project(&second);
-    QCOMPARE(page.table->rowCount(), 0);
-    QCOMPARE(second, same_ids);
+    QCOMPARE(shown(page), 0);
     first.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(second, same_ids);
+    page.refresh();
+    QCOMPARE(shown(page), rows);
+    QCOMPARE(cell<QSpinBox>(page, 0, 3), hours.data()); // the same widget, filled anew
+    const int class_id = page._current()->id;
+    const auto lesson = std::find_if(second.lessons.begin(), second.lessons.end(),
+                                     [&](const Lesson &ls) { return ls.class_id == class_id; });
+    QCOMPARE(hours->value(), lesson->hours);
+    hours->setFocus();
+    hours->clearFocus();
+    QCOMPARE(second, same_ids);
+
     second = one_class();
     page.refresh();
     QCOMPARE(page.classes->currentRow(), 0);
@@ -228,7 +258,7 @@ void TestLessonsPage::rows_show_the_records()
 
     QCOMPARE(page.table->columnCount(), 7);
     QCOMPARE(page.table->horizontalHeaderItem(6)->text(), QString());
-    QCOMPARE(page.table->rowCount(), 2);
+    QCOMPARE(shown(page), 2);
     QCOMPARE(combo(page, 0, 0)->currentData().toInt(), 7);
     QCOMPARE(combo(page, 0, 1)->currentData().toInt(), 8);
     QCOMPARE(combo(page, 0, 2)->currentData().toInt(), 3); // the third id is not shown
@@ -268,7 +298,7 @@ void TestLessonsPage::choice_columns_fit()
         return sum;
     };
     auto texts_fit = [&] {
-        for (int row = 0; row < page.table->rowCount(); ++row)
+        for (int row = 0; row < shown(page); ++row)
             for (int col : {0, 1, 2}) {
                 const QComboBox *c = combo(page, row, col);
                 if (width(col) < c->fontMetrics().horizontalAdvance(c->currentText()) + 16)
@@ -295,6 +325,150 @@ void TestLessonsPage::choice_columns_fit()
     QTRY_COMPARE(total(), page.table->viewport()->width());
     QVERIFY(texts_fit());
     QCOMPARE(width(4), 95);
+
+    // A subject named with a million letters measures millions of pixels: the shares are
+    // worked out without overflow (the sanitizer build checks the arithmetic), the subject
+    // takes what the others leave, and the teachers keep their ten letters.
+    page.resize(1320 - 232, 820);
+    pr.subjects.front().name = QString(1 << 20, QLatin1Char('M'));
+    page.refresh();
+    QCOMPARE(combo(page, 0, 0)->currentText().size(), 1 << 20);
+    QTRY_VERIFY(width(0) > 300);
+    QVERIFY(width(0) <= page.table->viewport()->width());
+    QVERIFY(width(1) >= 110 && width(2) >= 110);
+    QCOMPARE(width(5), 130);
+}
+
+void TestLessonsPage::rows_kept_for_other_classes_and_schools()
+{
+    // 5-A (id 2) with five lessons, 6-B (id 6) with two.
+    auto first = std::make_unique<Project>(two_classes());
+    for (int i = 1; i <= 5; ++i)
+        first->add_lesson(2, 1, {3}, i);
+    first->add_lesson(6, 7, {4}, 3);
+    first->add_lesson(6, 7, {}, 2, {}, 5);
+    LessonsPage page(first.get());
+    QVERIFY(show_at_size(&page));
+    page.refresh();
+    QCOMPARE(shown(page), 5);
+    QList<QPointer<QWidget>> made;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 7; ++col)
+            made << page.table->cellWidget(row, col);
+    auto same_widgets = [&] {
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 7; ++col)
+                if (!made[row * 7 + col] || made[row * 7 + col] != page.table->cellWidget(row, col))
+                    return false;
+        return true;
+    };
+    // Everything a user can do in a row, the delete button last.
+    auto use_row = [&](int row) {
+        choose(combo(page, row, 0), 7);
+        choose(combo(page, row, 1), 8);
+        choose(combo(page, row, 2), 4);
+        cell<QSpinBox>(page, row, 3)->setValue(7);
+        emit cell<QLineEdit>(page, row, 4)->textEdited(QStringLiteral("3+4"));
+        choose(combo(page, row, 5), 9);
+        cell<QPushButton>(page, row, 6)->click();
+    };
+
+    // The smaller class hides the rows it does not need; they and their widgets stay, and what
+    // is done in them reaches no lesson.
+    page.classes->setCurrentRow(1);
+    QCOMPARE(shown(page), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(same_widgets());
+    QTRY_VERIFY(made[4 * 7 + 6]->isHidden());
+    QCOMPARE(combo(page, 1, 1)->currentData().toInt(), 0);
+    QCOMPARE(combo(page, 1, 5)->currentData().toInt(), 5);
+    QSignalSpy edited(&page, &Page::edited);
+    const Project before = *first;
+    for (int row = 2; row < 5; ++row)
+        use_row(row);
+    QCOMPARE(*first, before);
+    QCOMPARE(edited.count(), 0);
+
+    // Another school while 6-B is shown: no row is bound to the old school's lessons once it
+    // has gone (ASan would see a row reaching into it), until the new one is shown.
+    Project second = two_classes();
+    second.add_lesson(6, 1, {8}, 4);
+    for (int i = 1; i <= 6; ++i)
+        second.add_lesson(2, 7, {}, i);
+    page.use_project(&second);
+    first.reset();
+    const Project installed = second;
+    for (int row = 0; row < 5; ++row)
+        use_row(row);
+    QCOMPARE(second, installed);
+    QCOMPARE(edited.count(), 0);
+
+    // Shown, it reuses the rows: 6-B's one lesson, then 5-A's six in the same widgets and one
+    // more row.
+    page.refresh();
+    QCOMPARE(page.classes->currentRow(), 1);
+    QCOMPARE(shown(page), 1);
+    QCOMPARE(combo(page, 0, 1)->currentData().toInt(), 8);
+    page.classes->setCurrentRow(0);
+    QCOMPARE(shown(page), 6);
+    QVERIFY(same_widgets());
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(cell<QSpinBox>(page, row, 3)->value(), row + 1);
+    QCOMPARE(combo(page, 4, 1)->currentData().toInt(), 0);
+
+    // Each row acts on the lesson it shows, in the new school.
+    const int fifth = second.lessons[5].id;
+    QCOMPARE(second.lessons[5].hours, 5);
+    cell<QSpinBox>(page, 4, 3)->setValue(2);
+    QCOMPARE(second.lesson(fifth)->hours, 2);
+    QCOMPARE(second.lesson(fifth)->split, QStringLiteral("2"));
+    choose(combo(page, 4, 1), 3);
+    QCOMPARE(second.lesson(fifth)->teacher_ids, (Ids{3}));
+    cell<QPushButton>(page, 5, 6)->click();
+    QCOMPARE(second.lessons.size(), 6u);
+    QCOMPARE(shown(page), 5);
+    QCOMPARE(edited.count(), 3);
+}
+
+void TestLessonsPage::each_class_from_its_first_row()
+{
+    Project pr = sample_project();
+    LessonsPage page(&pr);
+    QVERIFY(show_at_size(&page));
+    page.refresh();
+    QScrollBar *bar = page.table->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    auto to_bottom = [&] {
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+    };
+
+    // A wheel over boxes the user has not clicked into scrolls the table; every box keeps its
+    // value.
+    const Project before = pr;
+    QSignalSpy edited(&page, &Page::edited);
+    for (QWidget *box : {static_cast<QWidget *>(combo(page, 0, 1)),
+                         static_cast<QWidget *>(cell<QSpinBox>(page, 0, 3))}) {
+        QWheelEvent down(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &down);
+    }
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(pr, before);
+    QCOMPARE(edited.count(), 0);
+
+    // An edit that redoes the rows keeps the class where the user is.
+    to_bottom();
+    const int last = shown(page) - 1;
+    choose(combo(page, last, 2), pr.teachers.back().id);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // Another class starts at its first row, and so does the step shown again.
+    page.classes->setCurrentRow(3);
+    QCOMPARE(bar->value(), 0);
+    to_bottom();
+    page.refresh();
+    QCOMPARE(bar->value(), 0);
 }
 
 void TestLessonsPage::teacher_order()
@@ -491,7 +665,7 @@ void TestLessonsPage::add_order()
         QCOMPARE(ls.room_id, 0);
     }
     QCOMPARE(got, (Ids{1, 7, 1, 1, 1, 1}));
-    QCOMPARE(page.table->rowCount(), 6);
+    QCOMPARE(shown(page), 6);
     const QScrollBar *bar = page.table->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum()); // the new row is in view
@@ -570,7 +744,7 @@ void TestLessonsPage::copy()
         QCOMPARE(ls.room_id, src.room_id);
     }
     // The unusable split comes over as stored and is shown unmarked.
-    QCOMPARE(page.table->rowCount(), 4);
+    QCOMPARE(shown(page), 4);
     QCOMPARE(cell<QLineEdit>(page, 1, 4)->text(), QStringLiteral("9"));
     QCOMPARE(cell<QLineEdit>(page, 1, 4)->styleSheet(), QString());
 }
@@ -695,15 +869,15 @@ void TestLessonsPage::delete_inside_own_signal()
     pr.placements.append({first.id, 0, 0, 0, true});
     const int hours = pr.class_hours(c.id);
 
-    // A row's widgets show the next lesson after a deletion; the last row's go, the button
-    // that was clicked among them, and must outlive its click.
+    // A row's widgets show the next lesson after a deletion; the last row is hidden with its
+    // widgets, the button that was clicked among them, and they stay for a larger class.
     QPointer<QPushButton> remove = cell<QPushButton>(page, 0, 6);
     QPointer<QPushButton> last = cell<QPushButton>(page, rows - 1, 6);
     QCOMPARE(remove->toolTip(), QStringLiteral("Bu dersi sil"));
     QTest::mouseClick(remove, Qt::LeftButton);
     QVERIFY(!pr.lesson(first.id));
     QVERIFY(pr.placements.empty()); // locked or not, its placements go
-    QCOMPARE(page.table->rowCount(), rows - 1);
+    QCOMPARE(shown(page), rows - 1);
     QCOMPARE(
         page.state->text(),
         QStringLiteral("5-A: haftada %1 saat ders yazıldı, açık saat 35").arg(hours - first.hours));
@@ -714,18 +888,24 @@ void TestLessonsPage::delete_inside_own_signal()
     // The same button now deletes the lesson its row shows.
     QTest::mouseClick(remove, Qt::LeftButton);
     QVERIFY(!pr.lesson(second.id));
-    QCOMPARE(page.table->rowCount(), rows - 2);
+    QCOMPARE(shown(page), rows - 2);
 
     // The last row deleted by its own button.
     QPointer<QPushButton> end = cell<QPushButton>(page, rows - 3, 6);
     QTest::mouseClick(end, Qt::LeftButton);
-    QCOMPARE(page.table->rowCount(), rows - 3);
-    QVERIFY(end);
+    QCOMPARE(shown(page), rows - 3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!end);
-    QVERIFY(!last);
-    QVERIFY(remove);
+    QVERIFY(end && last && remove);
+    QTRY_VERIFY(end->isHidden());
     QCOMPARE(pr.class_hours(c.id), page.state->text().section(' ', 2, 2).toInt());
+
+    // A hidden row's button names no lesson: pressing it changes nothing.
+    const Project kept = pr;
+    QSignalSpy edited(&page, &Page::edited);
+    end->click();
+    last->click();
+    QCOMPARE(pr, kept);
+    QCOMPARE(edited.count(), 0);
 }
 
 QTEST_MAIN(TestLessonsPage)

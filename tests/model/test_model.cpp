@@ -461,6 +461,15 @@ void TestModel::hour_counts()
     QCOMPARE(pr.room_hours(room), 2);
     QCOMPARE(pr.room_hours(0), 5);
     QCOMPARE(pr.class_hours(12345), 0);
+
+    // The sums of one pass give every record the same hours as asking record by record.
+    const HourSums sums = pr.hour_sums();
+    for (const int id : {2, 99, 12345})
+        QCOMPARE(sums.class_hours(id), pr.class_hours(id));
+    for (const int id : {3, t2, 12345})
+        QCOMPARE(sums.teacher_hours(id), pr.teacher_hours(id));
+    for (const int id : {room, 0, 12345})
+        QCOMPARE(sums.room_hours(id), pr.room_hours(id));
 }
 
 void TestModel::unplaced_lists_missing_blocks()

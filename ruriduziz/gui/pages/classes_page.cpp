@@ -58,9 +58,9 @@ void ClassesPage::use_project(Project *project)
     grid->bind(project, nullptr);
 }
 
-QString ClassesPage::line(const SchoolClass &c) const
+QString ClassesPage::line(const SchoolClass &c, const HourSums &hours) const
 {
-    return c.name + QStringLiteral("    (%1 saat)").arg(pr->class_hours(c.id));
+    return c.name + QStringLiteral("    (%1 saat)").arg(hours.class_hours(c.id));
 }
 
 void ClassesPage::add_names(const QString &text)

@@ -25,7 +25,7 @@ public:
 
 protected:
     RecordList<SchoolClass> &items() const override { return pr->classes; }
-    QString line(const SchoolClass &c) const override;
+    QString line(const SchoolClass &c, const HourSums &hours) const override;
     void add_names(const QString &text) override;
     void show_current() override;
 

@@ -2,6 +2,7 @@
 
 #include "ruriduziz/gui/common/prompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -115,8 +116,9 @@ void LessonsPage::refresh()
         // The list changes quietly; the table is rebuilt once below.
         const QSignalBlocker blocker(classes);
         classes->clear();
+        const HourSums hours = pr->hour_sums();
         for (const SchoolClass &c : pr->classes) {
-            auto *item = new QListWidgetItem(_line(c));
+            auto *item = new QListWidgetItem(_line(c, hours.class_hours(c.id)));
             item->setData(Qt::UserRole, c.id);
             classes->addItem(item);
         }
@@ -124,24 +126,31 @@ void LessonsPage::refresh()
         if (n > 0)
             classes->setCurrentRow(std::max(0, std::min(row, n - 1)));
     }
+    // Coming back to the step shows the class from its top, as another class would be.
+    shown_class_ = 0;
     _show();
 }
 
 void LessonsPage::use_project(Project *project)
 {
-    // The rows go while `pr` is still their project: hiding a spin box that holds typed hours
-    // hands them to its lesson, and a lesson id may name another lesson in the new project.
-    table->setRowCount(0);
+    // A lesson id of the old project may name another lesson in the new one: the rows are
+    // bound to nothing before `pr` changes. Hours still being typed in a row then reach no
+    // lesson when its spin box loses the focus.
     row_lessons_.clear();
+    for (int row = 0; row < table->rowCount(); ++row)
+        table->setRowHidden(row, true);
+    if (QWidget *focus = QApplication::focusWidget(); focus && table->isAncestorOf(focus))
+        focus->clearFocus();
+    shown_class_ = 0;
     Page::use_project(project);
 }
 
-QString LessonsPage::_line(const SchoolClass &c) const
+QString LessonsPage::_line(const SchoolClass &c, int hours) const
 {
+    // One substitution for the name and the numbers together: a "%1" typed into the name stays
+    // as typed.
     return QStringLiteral("%1    %2 / %3")
-        .arg(c.name)
-        .arg(pr->class_hours(c.id))
-        .arg(pr->open_slots(c.closed));
+        .arg(c.name, QString::number(hours), QString::number(pr->open_slots(c.closed)));
 }
 
 SchoolClass *LessonsPage::_current() const
@@ -163,20 +172,21 @@ void LessonsPage::_update_state()
     const int h = pr->class_hours(c->id);
     const int open = pr->open_slots(c->closed);
     state->setText(QStringLiteral("%1: haftada %2 saat ders yazıldı, açık saat %3")
-                       .arg(c->name)
-                       .arg(h)
-                       .arg(open));
+                       .arg(c->name, QString::number(h), QString::number(open)));
     state->setStyleSheet(h > open    ? QStringLiteral("color:#B91C1C")
                          : h == open ? QStringLiteral("color:#15803D")
                                      : QString());
-    classes->currentItem()->setText(_line(*c));
+    classes->currentItem()->setText(_line(*c, h));
     _fit_columns();
 }
 
 void LessonsPage::_fit_columns()
 {
+    // In 64 bits: a name of a million letters measures millions of pixels, and the shares
+    // below multiply such a measure by the table's width.
     QHeaderView *header = table->horizontalHeader();
-    int need[3] = {};
+    const int rows = int(row_lessons_.size());
+    qint64 need[3] = {};
     for (int col = 0; col < 3; ++col) {
         QStyleOptionHeader head;
         head.initFrom(header);
@@ -184,30 +194,30 @@ void LessonsPage::_fit_columns()
         need[col] = header->style()
                         ->sizeFromContents(QStyle::CT_HeaderSection, &head, QSize(), header)
                         .width();
-        for (int row = 0; row < table->rowCount(); ++row)
+        for (int row = 0; row < rows; ++row)
             if (auto *c = qobject_cast<ChoiceBox *>(table->cellWidget(row, col)))
                 need[col] = std::max(need[col], c->need());
     }
-    int fixed = 0;
+    qint64 fixed = 0;
     for (const int w : FIXED_WIDTHS)
         fixed += w;
-    const int free = std::max(0, table->viewport()->width() - fixed);
-    const int total = need[0] + need[1] + need[2];
-    int before = 0; // the need of the columns left of `col`
+    const qint64 free = std::max<qint64>(0, table->viewport()->width() - fixed);
+    const qint64 total = need[0] + need[1] + need[2];
+    qint64 before = 0; // the need of the columns left of `col`
     for (int col = 0; col < 3; ++col) {
-        int w;
+        qint64 w;
         if (free >= total) {
-            const int extra = free - total;
+            const qint64 extra = free - total;
             w = need[col] + extra * (col + 1) / 3 - extra * col / 3;
         } else {
             // Short of room every column gives up the same share of its measure, so the
             // teachers' long entries keep the most; the texts end in "…" (ChoiceBox). Below
             // CHOICE_FLOOR the table scrolls sideways instead.
-            const int share = free * (before + need[col]) / total - free * before / total;
-            w = std::max(share, std::min(need[col], CHOICE_FLOOR));
+            const qint64 share = free * (before + need[col]) / total - free * before / total;
+            w = std::max(share, std::min<qint64>(need[col], CHOICE_FLOOR));
         }
         before += need[col];
-        header->resizeSection(col, w);
+        header->resizeSection(col, int(w)); // at most the viewport's width or CHOICE_FLOOR
     }
 }
 
@@ -215,6 +225,16 @@ bool LessonsPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == table->viewport())
         _fit_columns();
+    // A wheel turned over a row's box is the user scrolling the table, not choosing another
+    // teacher or other hours: the box takes the wheel only once it has the focus.
+    if (event->type() == QEvent::Wheel && watched != table->viewport()) {
+        auto *box = qobject_cast<QWidget *>(watched);
+        if (box && !box->hasFocus()) {
+            QCoreApplication::sendEvent(table->viewport(), event);
+            event->accept();
+            return true;
+        }
+    }
     return Page::eventFilter(watched, event);
 }
 

@@ -33,8 +33,9 @@ class ChoiceBox : public QComboBox
 public:
     using QComboBox::QComboBox;
 
-    // The width that shows the current text whole.
-    int need() const;
+    // The width that shows the current text whole; a long name may measure more than an int
+    // can hold once added up.
+    qint64 need() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,13 +54,15 @@ public:
 
     explicit LessonsPage(Project *pr);
 
-    // Refills the class list keeping the current row number, and shows the current class.
+    // Refills the class list keeping the current row number, and shows the current class from
+    // its first row.
     void refresh() override;
-    // The rows of the old project go at once; everything else is reloaded at the next refresh.
+    // The rows let go of the old project's lessons at once and stay for the next one's;
+    // everything else is reloaded at the next refresh.
     void use_project(Project *pr) override;
 
-    // The text of the class list line: "5-A    35 / 35".
-    QString _line(const SchoolClass &c) const;
+    // The text of the class list line, the class having `hours` weekly hours: "5-A    35 / 35".
+    QString _line(const SchoolClass &c, int hours) const;
     // The class of the list's current row, or nullptr (also when it is gone from the project).
     SchoolClass *_current() const;
     // Rewrites the state line and the current class's list line.
@@ -70,12 +73,14 @@ public:
     // scrolls sideways, so that no name is ever cut without a "…".
     void _fit_columns();
 
-    // Shows the current class's lessons, one row each: the rows' widgets are kept from one
-    // call to the next, rows are added or go as needed, and every row is filled anew.
+    // Shows the current class's lessons, one row each, from the first row when the class is
+    // another than the one shown before. The rows' widgets are kept for as long as the page
+    // lives: rows beyond the lessons are hidden and bound to no lesson, rows are added only when
+    // a class has more lessons than any shown before, and every row in use is filled anew.
     void _show();
 
     // The entries (text, id) of a teacher choice: "— Seçilmedi —", then the teachers sorted
-    // by name, by code point, each with its weekly hours.
+    // by name, by code point, each with its weekly hours ("Ayşe Kaya  (12)").
     std::vector<std::pair<QString, int>> _teacher_entries() const;
     // A teacher choice of a table row (slot 0: "Öğretmen", 1: "2. öğretmen").
     QComboBox *_teacher_combo(int row, int slot_index);
@@ -107,8 +112,10 @@ private:
     // The id of the lesson a table row shows, 0 for a row that is gone.
     int _lesson_at(int row) const;
 
-    // The lesson id of each table row.
+    // The lesson id of each table row in use; the rows after them are hidden.
     std::vector<int> row_lessons_;
+    // The class the table shows, 0 for none: another one starts at the first row.
+    int shown_class_ = 0;
     // The entries of the subject, teacher and room boxes, shared by every row.
     QStandardItemModel *subjects_;
     QStandardItemModel *teachers_;

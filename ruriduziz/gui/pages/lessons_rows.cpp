@@ -30,9 +30,9 @@ QRect ChoiceBox::_field() const
     return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
 }
 
-int ChoiceBox::need() const
+qint64 ChoiceBox::need() const
 {
-    return fontMetrics().horizontalAdvance(currentText()) + TEXT_MARGIN +
+    return qint64(fontMetrics().horizontalAdvance(currentText())) + TEXT_MARGIN +
            (width() - _field().width());
 }
 
@@ -110,10 +110,12 @@ std::vector<std::pair<QString, int>> LessonsPage::_teacher_entries() const
         return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(),
                                             b.name.end());
     });
+    const HourSums hours = pr->hour_sums();
     Entries out{{QStringLiteral("— Seçilmedi —"), 0}};
     out.reserve(keys.size() + 1);
     for (const Key &k : keys)
-        out.emplace_back(QStringLiteral("%1  (%2)").arg(k.t->name).arg(pr->teacher_hours(k.t->id)),
+        out.emplace_back(k.t->name + QStringLiteral("  (") +
+                             QString::number(hours.teacher_hours(k.t->id)) + QLatin1Char(')'),
                          k.t->id);
     return out;
 }
@@ -134,9 +136,14 @@ int LessonsPage::_lesson_at(int row) const
 void LessonsPage::_make_row(int row)
 {
     // A widget given a size is not sized to its contents when the table shows it: a combo box
-    // would measure every one of its entries.
+    // would measure every one of its entries. The boxes that a wheel would change take the
+    // focus only from a click or the keyboard (see eventFilter).
     auto put = [this, row](int col, QWidget *w) {
         w->resize(table->columnWidth(col), table->rowHeight(row));
+        if (qobject_cast<QComboBox *>(w) || qobject_cast<QSpinBox *>(w)) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            w->installEventFilter(this);
+        }
         table->setCellWidget(row, col, w);
     };
     // Every handler reads the row's lesson id when the user acts.
@@ -179,14 +186,16 @@ void LessonsPage::_show()
                 shown.push_back(&ls);
     const int n = int(shown.size());
 
-    // The rows' widgets stay and show the new lessons: making and styling them anew would be
-    // most of the time of a class switch. Rows no longer needed go with their widgets, which
-    // the table deletes later (deferred deletion): this may run inside the signal of one.
+    // The rows' widgets stay for the next class and the next school: making and styling them
+    // anew is most of the time of a switch (a combo box builds its popup under the style
+    // sheet). Rows beyond this class's lessons are hidden, and with no lesson id every
+    // handler of theirs finds nothing to change.
     const int had = table->rowCount();
     row_lessons_.clear();
     for (const Lesson *ls : shown)
         row_lessons_.push_back(ls->id);
-    table->setRowCount(n);
+    if (n > had)
+        table->setRowCount(n);
 
     Entries subject_entries, room_entries{{QStringLiteral("Kendi sınıfı"), 0}};
     for (const Subject &s : pr->subjects)
@@ -199,6 +208,9 @@ void LessonsPage::_show()
 
     for (int row = had; row < n; ++row)
         _make_row(row);
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->isRowHidden(row) != (row >= n))
+            table->setRowHidden(row, row >= n);
     for (int row = 0; row < n; ++row) {
         const Lesson &ls = *shown[std::size_t(row)];
         // Nothing set here reaches a handler: the combo boxes report only the user's choices,
@@ -219,6 +231,11 @@ void LessonsPage::_show()
         split->setStyleSheet({});
         set_current_data(box(5), ls.room_id);
     }
+    const int class_id = c ? c->id : 0;
+    if (class_id != shown_class_) {
+        table->scrollToTop();
+        shown_class_ = class_id;
+    }
     _update_state();
 }
 
@@ -237,6 +254,7 @@ void LessonsPage::_suggest_teacher(Lesson &ls)
         return;
     // The default full lower-case mapping, no Turkish rule: "İ" becomes "i" + U+0307.
     const QString name = subject->name.toLower();
+    const HourSums hours = pr->hour_sums();
     const Teacher *best = nullptr;
     int best_hours = 0;
     for (const Teacher &t : pr->teachers) {
@@ -245,7 +263,7 @@ void LessonsPage::_suggest_teacher(Lesson &ls)
         const QString branch = t.branch.toLower();
         if (!name.contains(branch) && !branch.contains(name))
             continue;
-        const int h = pr->teacher_hours(t.id);
+        const int h = hours.teacher_hours(t.id);
         if (!best || h < best_hours) {
             best = &t;
             best_hours = h;

@@ -48,9 +48,10 @@ void ListDetailPage::refresh()
     {
         const QSignalBlocker blocker(list);
         list->clear();
+        const HourSums hours = pr->hour_sums();
         const int n = row_count();
         for (int i = 0; i < n; ++i)
-            list->addItem(row_text(i));
+            list->addItem(row_text(i, hours));
     }
     list->setCurrentRow(std::min(std::max(row, 0), list->count() - 1));
     _selected(list->currentRow());
@@ -61,7 +62,7 @@ void ListDetailPage::refresh_line()
     const int r = list->currentRow();
     if (r < 0 || current_id_ == 0 || r >= row_count() || row_id(r) != current_id_)
         return;
-    list->item(r)->setText(row_text(r));
+    list->item(r)->setText(row_text(r, pr->hour_sums()));
 }
 
 void ListDetailPage::_selected(int row)

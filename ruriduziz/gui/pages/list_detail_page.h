@@ -42,10 +42,11 @@ public:
     QVBoxLayout *right;
 
 protected:
-    // The rows: how many, which record each is, and its text.
+    // The rows: how many, which record each is, and its text. The weekly hours a row may show
+    // come from sums made once for the whole list.
     virtual int row_count() const = 0;
     virtual int row_id(int row) const = 0;
-    virtual QString row_text(int row) const = 0;
+    virtual QString row_text(int row, const HourSums &hours) const = 0;
     // Turns the trimmed text of the add field into records of the project.
     virtual void add_names(const QString &text) = 0;
     // Fills the detail widgets from the current record, or clears them when there is none.
@@ -69,7 +70,7 @@ protected:
     // The project's own list that the page shows.
     virtual RecordList<T> &items() const = 0;
     // The text of a row; the record's name unless a page says otherwise.
-    virtual QString line(const T &item) const { return item.name; }
+    virtual QString line(const T &item, const HourSums &) const { return item.name; }
 
     // The project's current record, or nullptr.
     T *current() const
@@ -84,7 +85,10 @@ protected:
 
     int row_count() const override { return int(items().size()); }
     int row_id(int row) const override { return items()[std::size_t(row)].id; }
-    QString row_text(int row) const override { return line(items()[std::size_t(row)]); }
+    QString row_text(int row, const HourSums &hours) const override
+    {
+        return line(items()[std::size_t(row)], hours);
+    }
 };
 
 } // namespace ruriduziz

@@ -63,9 +63,10 @@ QString unplaced_text(const Project &pr, const Lesson &ls, int index)
 {
     const SchoolClass *c = pr.school_class(ls.class_id);
     const Subject *s = pr.subject(ls.subject_id);
+    // The names and the length go in together: a "%1" typed into a name stays as typed.
     return QStringLiteral("%1 · %2 (%3 saat)")
-        .arg(c ? c->name : QStringLiteral("?"), s ? s->name : QStringLiteral("?"))
-        .arg(pr.parts(ls)[std::size_t(index)]);
+        .arg(c ? c->name : QStringLiteral("?"), s ? s->name : QStringLiteral("?"),
+             QString::number(pr.parts(ls)[std::size_t(index)]));
 }
 
 void ProgramPage::_update_status()

@@ -80,9 +80,10 @@ void SubjectsPage::refresh()
     DataListPage::refresh();
     right_card->setEnabled(true);
     rooms->clear();
+    const HourSums hours = pr->hour_sums();
     for (const Room &r : pr->rooms) {
-        auto *item =
-            new QListWidgetItem(r.name + QStringLiteral("   (%1 saat)").arg(pr->room_hours(r.id)));
+        auto *item = new QListWidgetItem(
+            r.name + QStringLiteral("   (%1 saat)").arg(hours.room_hours(r.id)));
         // The row remembers its room by id, never by position or pointer.
         item->setData(Qt::UserRole, r.id);
         rooms->addItem(item);

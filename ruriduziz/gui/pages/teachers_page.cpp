@@ -76,12 +76,12 @@ void TeachersPage::use_project(Project *project)
     grid->bind(project, nullptr);
 }
 
-QString TeachersPage::line(const Teacher &t) const
+QString TeachersPage::line(const Teacher &t, const HourSums &hours) const
 {
     QString text = t.name;
     if (!t.branch.isEmpty())
         text += QStringLiteral(" — ") + t.branch;
-    return text + QStringLiteral("   (%1 saat)").arg(pr->teacher_hours(t.id));
+    return text + QStringLiteral("   (%1 saat)").arg(hours.teacher_hours(t.id));
 }
 
 void TeachersPage::add_names(const QString &text)

@@ -33,7 +33,7 @@ public:
 
 protected:
     RecordList<Teacher> &items() const override { return pr->teachers; }
-    QString line(const Teacher &t) const override;
+    QString line(const Teacher &t, const HourSums &hours) const override;
     void add_names(const QString &text) override;
     void show_current() override;
 
