@@ -19,6 +19,7 @@
 
 #include "ruriduziz/gui/pages/lessons_page.h"
 #include "ruriduziz/gui/style/style.h"
+#include "ruriduziz/output/font.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,7 +80,9 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    // The program's font, as its start-up puts it in place: the rows' time depends on it.
+    use_program_font();
+    QApplication::setFont(QFont(FONT, 10));
     if (!plain)
         app.setStyleSheet(full_style());
 

@@ -15,6 +15,7 @@
 #include "ruriduziz/gui/pages/subjects_page.h"
 #include "ruriduziz/gui/pages/teachers_page.h"
 #include "ruriduziz/gui/style/style.h"
+#include "ruriduziz/output/font.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -72,7 +73,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    // The program's font, as its start-up puts it in place: the rows' time depends on it.
+    use_program_font();
+    QApplication::setFont(QFont(FONT, 10));
     app.setStyleSheet(full_style());
 
     std::vector<int> sizes;
