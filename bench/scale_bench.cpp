@@ -4,6 +4,10 @@
 //
 //   scale_bench [N ...]            default: 1000 10000
 //   scale_bench --check-only N ... the check before a build alone (it takes 100000 quickly)
+//   scale_bench --long-list N ...  the project file with one list of N classes and nothing else
+//   scale_bench --at-limit         the project file of the made-up school sized to just under
+//                                  the largest file the reader takes
+//   scale_bench --load FILE ...    reading the given project files
 
 #include "ruriduziz/model.h"
 #include "ruriduziz/output/output.h"
@@ -11,8 +15,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <functional>
@@ -44,6 +51,17 @@ Project school_of(int n)
     return pr;
 }
 
+// One long list: N classes, each with a name and one closed hour, in a school with no other
+// record. The reader's time for a list must grow with its length, not with its square.
+Project classes_of(int n)
+{
+    Project pr;
+    pr.school.name = QStringLiteral("Uzun Liste");
+    for (int i = 0; i < n; ++i)
+        pr.add_class(QStringLiteral("Sınıf %1").arg(i)).closed = {{i % 5, i % 8}};
+    return pr;
+}
+
 double seconds(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -61,6 +79,26 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool check_only = args.removeAll(QStringLiteral("--check-only")) > 0;
+    const bool long_list = args.removeAll(QStringLiteral("--long-list")) > 0;
+    const bool at_limit = args.removeAll(QStringLiteral("--at-limit")) > 0;
+    if (args.removeAll(QStringLiteral("--load")) > 0) {
+        for (const QString &file : args) {
+            QString refused;
+            const double load = seconds([&] {
+                try {
+                    (void)Project::load(file);
+                } catch (const Error &e) {
+                    refused = e.message();
+                }
+            });
+            std::printf("%9.1f MB %9.3f s  %s %s\n",
+                        double(QFileInfo(file).size()) / (1024.0 * 1024.0), load,
+                        qPrintable(file),
+                        refused.isEmpty() ? "" : qPrintable(QStringLiteral("refused: ") + refused));
+            std::fflush(stdout);
+        }
+        return 0;
+    }
     std::vector<int> sizes;
     for (const QString &a : args)
         sizes.push_back(a.toInt());
@@ -68,6 +106,40 @@ int main(int argc, char **argv)
         sizes = {1000, 10000};
 
     QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("okul.tfr"));
+    // Saves the school, then reads it back; a refusal is printed in place of the time.
+    auto file_row = [&](const char *what, int n, const Project &pr) {
+        const double save = seconds([&] { pr.save(file); });
+        QString refused;
+        const double load = seconds([&] {
+            try {
+                (void)Project::load(file);
+            } catch (const Error &e) {
+                refused = e.message();
+            }
+        });
+        std::printf("%-10s %8d %9.1f %9.3f %9.3f %s\n", what, n,
+                    double(QFileInfo(file).size()) / (1024.0 * 1024.0), save, load,
+                    refused.isEmpty() ? "" : qPrintable(QStringLiteral("refused: ") + refused));
+        std::fflush(stdout);
+    };
+    if (long_list || at_limit) {
+        std::printf("%-10s %8s %9s %9s %9s\n", "school", "N", "MB", "save", "load");
+        if (long_list)
+            for (const int n : sizes)
+                file_row("classes", n, classes_of(n));
+        if (at_limit) {
+            // The made-up school's file grows about linearly with N: sized from a small school,
+            // then made smaller until its text fits.
+            const auto bytes = [](int n) { return double(school_of(n).to_dict().dump(1).size()); };
+            const int probe = 20000;
+            int n = int(double(MAX_FILE_BYTES) / bytes(probe) * probe);
+            for (double size = bytes(n); size > double(MAX_FILE_BYTES); size = bytes(n))
+                n = int(n * double(MAX_FILE_BYTES) / size * 0.999);
+            file_row("at-limit", n, school_of(n));
+        }
+        return 0;
+    }
     std::printf("%8s %9s %9s %9s %9s %9s %9s\n", "N", "precheck", "weeks", "save", "load",
                 "pdf", "xlsx");
     for (const int n : sizes) {
@@ -85,7 +157,6 @@ int main(int argc, char **argv)
                     (void)w.items(o.id());
             }
         });
-        const QString file = dir.filePath(QStringLiteral("okul.tfr"));
         const double save = seconds([&] { pr.save(file); });
         const double load = seconds([&] { (void)Project::load(file); });
         const std::vector<PdfPart> parts = {PdfPart::master(QStringLiteral("t")),

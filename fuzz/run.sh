@@ -29,6 +29,7 @@ mkdir -p "$out/corpus" "$out/findings"
 # The model alone: the loader, the records and the check before a build, on Qt Core.
 sources=(fuzz/fuzz_load.cpp ruriduziz/model/records.cpp ruriduziz/model/notation.cpp
          ruriduziz/model/project.cpp ruriduziz/model/project_file.cpp
+         ruriduziz/model/project_reader.cpp
          ruriduziz/model/atomic_file.cpp
          ruriduziz/model/precheck.cpp)
 # shellcheck disable=SC2046

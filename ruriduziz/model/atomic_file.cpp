@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #if defined(Q_OS_WIN)
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -33,6 +35,62 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// As many links in a row as the system itself follows.
+constexpr int MAX_LINKS = 40;
+
+// Random names tried after "<target>.tmp" before giving up: far more than writers of one target
+// could ever hold at once.
+constexpr int MAX_NAMES = 16;
+
+// Whether a link is the user's own: a link put in a shared folder by somebody else must never
+// lead the user's writing to a file of the user's.
+bool own_link(const QString &path)
+{
+#if defined(Q_OS_WIN)
+    return QFileInfo(path).isSymbolicLink();
+#else
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() || st.st_uid == 0;
+#endif
+}
+
+// The file a chain of the user's own links starting at `path` ends in; `path` itself when it is
+// no such link.
+QString followed(const QString &path, const QString &lead)
+{
+    QString at = path;
+    for (int hop = 0; hop < MAX_LINKS; ++hop) {
+        if (!own_link(at))
+            return at;
+        std::error_code ec;
+        std::filesystem::path next = std::filesystem::read_symlink(fs_path(at), ec);
+        if (ec)
+            return at; // gone meanwhile: the name itself is written
+        // A relative link names a file beside itself, as the system reads it: nothing is
+        // cleaned out of the path, since ".." after a linked folder is not the folder above.
+        if (next.is_relative())
+            next = fs_path(at).parent_path() / next;
+#if defined(Q_OS_WIN)
+        at = QString::fromStdWString(next.wstring());
+#else
+        at = QFile::decodeName(QByteArray::fromStdString(next.string()));
+#endif
+    }
+    throw Error(QStringLiteral("%1: %2 bağlantısı izlenemedi (%3).")
+                    .arg(lead, native(path), system_reason(ELOOP)));
+}
+
+QString random_name_part()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < 8; ++i)
+        out += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return out;
+}
+
 // The reason of a failed file operation: the system's own words when it left an error number,
 // else Qt's text.
 QString reason_of(int error_number, const QFile &file)
@@ -49,22 +107,38 @@ QString system_reason(int error_number)
     return QString::fromStdString(std::generic_category().message(error_number));
 }
 
-AtomicFile::AtomicFile(const QString &target, const QString &lead)
-    : target_(target), temporary_(target + QStringLiteral(".tmp")), lead_(lead)
+AtomicFile::AtomicFile(const QString &target, const QString &lead, Links links)
+    : target_(links == Links::follow_own ? followed(target, lead) : target), lead_(lead)
 {
-    // Whatever holds the name is removed first; a folder cannot be, and the exclusive creation
-    // below then fails on it with the system's reason.
-    const QFileInfo old(temporary_);
-    if (old.isSymLink() || (old.exists() && !old.isDir()))
-        QFile::remove(temporary_);
+    // The user's own flags say what this user may do, not what the file allows: they are left
+    // out, or the owner's bits would take them over.
+    const QFileInfo old(target_);
+    if (old.isFile() && !old.isSymLink())
+        permissions_ = old.permissions()
+                       & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 
-    file_.setFileName(temporary_);
-    errno = 0;
-    // NewOnly creates the file only when the name is free (O_EXCL), which also refuses a link
-    // that was planted again in between; Unbuffered lets every write reach the system at once,
-    // so that its error number is still the one of that write.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        fail(reason_of(errno, file_));
+    // NewOnly creates the file only when the name is free (O_EXCL), so that nothing standing
+    // there is ever opened, a link included; Unbuffered lets every write reach the system at
+    // once, so that its error number is still the one of that write.
+    const auto mode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+    for (int attempt = 0;; ++attempt) {
+        temporary_ = attempt == 0
+                         ? target_ + QStringLiteral(".tmp")
+                         : QStringLiteral("%1.%2.tmp").arg(target_, random_name_part());
+        file_.setFileName(temporary_);
+        errno = 0;
+        // While it is written, the copy of an existing file is the user's alone; it gets the
+        // file's permissions when it is complete.
+        const bool opened = permissions_ ? file_.open(mode, QFileDevice::ReadOwner
+                                                                | QFileDevice::WriteOwner)
+                                         : file_.open(mode);
+        if (opened)
+            break;
+        const int error = errno;
+        const QFileInfo taken(temporary_);
+        if (!(taken.exists() || taken.isSymLink()) || attempt == MAX_NAMES)
+            fail(reason_of(error, file_));
+    }
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -73,8 +147,7 @@ AtomicFile::~AtomicFile()
     if (committed_)
         return;
     file_.close();
-    if (!keep_)
-        QFile::remove(temporary_);
+    QFile::remove(temporary_);
 }
 
 void AtomicFile::fail(const QString &reason) const
@@ -108,11 +181,15 @@ void AtomicFile::commit()
 {
     if (!failure_.isEmpty())
         fail(failure_);
+    // Set on the open file, never through a name, and before the file goes to the disk. A file
+    // system without permissions keeps its own, which does not stop the saving.
+    if (permissions_)
+        file_.setPermissions(*permissions_);
     errno = 0;
     if (!file_.flush())
         fail(reason_of(errno, file_));
-        // The content goes to the disk before the rename, so that a crash right after it never
-        // leaves a target whose bytes were still only in memory.
+    // The content goes to the disk before the rename, so that a crash right after it never
+    // leaves a target whose bytes were still only in memory.
 #if defined(Q_OS_WIN)
     const bool synced = ::_commit(file_.handle()) == 0;
 #else
@@ -128,14 +205,9 @@ void AtomicFile::commit()
 
     std::error_code ec;
     std::filesystem::rename(fs_path(temporary_), fs_path(target_), ec);
-    if (ec) {
-        QString message = QStringLiteral("%1: %2 değiştirilemedi (%3).")
-                              .arg(lead_, native(target_), QString::fromStdString(ec.message()));
-        if (keep_)
-            message +=
-                QStringLiteral(" Yeni içerik %1 dosyasında duruyor.").arg(native(temporary_));
-        throw Error(message);
-    }
+    if (ec)
+        throw Error(QStringLiteral("%1: %2 değiştirilemedi (%3).")
+                        .arg(lead_, native(target_), QString::fromStdString(ec.message())));
     committed_ = true;
 }
 

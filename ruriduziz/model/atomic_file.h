@@ -5,35 +5,47 @@
 // and renamed over the target in one step only once it is complete, so that the target is
 // either left as it was or replaced whole, never cut off by a full disk.
 //
-// The temporary file "<target>.tmp" is always created fresh and exclusively: whatever stands
-// under that name (a file left by an earlier failure, a link planted there) is removed first,
-// a link as the link and never what it points to, and the new file is created only if the name
-// is then free. The writing can therefore never go through a link to another file.
+// Each writer has a temporary file of its own, created fresh and exclusively: "<target>.tmp",
+// or when anything stands under that name (another writer's file, a file left by a crash, a
+// link planted there) "<target>.<random>.tmp". Nothing standing there is ever opened, removed
+// or followed, so the writing never goes through a link to another file, and two writers of
+// one target never take each other's file. A temporary file that is not committed is removed.
+//
+// A target that already exists keeps its permissions. A link at the target itself is replaced
+// by the new file, unless the writer follows links the user made (the user's own project file
+// may be a link to the real one): then the new file replaces the file the link names.
 
 #include <QFile>
 #include <QIODevice>
 #include <QString>
+
+#include <optional>
 
 namespace ruriduziz {
 
 class AtomicFile : public QIODevice
 {
 public:
-    // Creates the temporary file beside `target` and opens this device for writing to it.
+    // What becomes of a link standing at the target.
+    enum class Links {
+        replace,    // the link is replaced by the new file
+        follow_own, // a link owned by the user (or the system) is followed to the file it
+                    // names, through every link of the chain the user owns; one owned by
+                    // anybody else is replaced
+    };
+
+    // Creates the temporary file beside the target and opens this device for writing to it.
     // `lead` opens every error message ("Dosya kaydedilemedi", "PDF dosyası yazılamadı", ...);
     // failing to create the file is an Error naming the temporary file and the system's reason.
-    AtomicFile(const QString &target, const QString &lead);
+    AtomicFile(const QString &target, const QString &lead, Links links = Links::replace);
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
-    // A temporary file that was not committed is removed, unless `keep_on_failure` was called.
+    // A temporary file that was not committed is removed.
     ~AtomicFile() override;
 
+    // The file that is replaced: the target, or the file its links lead to.
     const QString &target() const { return target_; }
     const QString &temporary() const { return temporary_; }
-
-    // Leaves the temporary file in place when the writing fails, so that text which could not
-    // replace the target is not lost either.
-    void keep_on_failure() { keep_ = true; }
 
     // The system's reason for the first write that failed, empty while none has.
     const QString &failure() const { return failure_; }
@@ -61,7 +73,7 @@ private:
     QString lead_;
     QFile file_;
     QString failure_;
-    bool keep_ = false;
+    std::optional<QFileDevice::Permissions> permissions_; // of the file being replaced
     bool committed_ = false;
 };
 

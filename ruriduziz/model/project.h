@@ -19,6 +19,11 @@ namespace ruriduziz {
 // Far below the int limit, so that the counter never overflows either.
 constexpr int MAX_ID = 1'000'000'000;
 
+// The largest project file the reader takes, and so the largest the program writes. The sample
+// school's file is about 50 KB and a school many times larger than any real one stays within a
+// few MB; anything bigger is refused before a byte is read.
+constexpr qint64 MAX_FILE_BYTES = 64LL * 1024 * 1024;
+
 // The weekly hours of every class, teacher and room, summed in one pass over the lessons: the
 // numbers of Project::class_hours, teacher_hours and room_hours, for whoever shows or checks the
 // hours of many records at once (asking the project record by record scans every lesson for each

@@ -9,6 +9,7 @@
 
 #include "ruriduziz/model/atomic_file.h"
 #include "ruriduziz/model/project.h"
+#include "ruriduziz/model/project_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,9 @@ namespace ruriduziz {
 namespace {
 
 using json = nlohmann::ordered_json;
+namespace reader = project_reader;
+using reader::excerpt;
+using reader::key_text;
 
 const QString MARKER = QStringLiteral("Tefra Ders Programı");
 const QString NOT_OURS = QStringLiteral("Bu dosya Tefra Ders Programı dosyası değil.");
@@ -47,18 +51,6 @@ constexpr int FORMAT_VERSION = 1;
 constexpr int WEEK_DAYS = 7;
 constexpr int WEEK_SLOTS = WEEK_DAYS * MAX_PERIODS;
 constexpr int DAY_MINUTES = 24 * 60;
-
-// The largest file the reader takes. The sample school's file is about 50 KB and a school
-// many times larger than any real one stays within a few MB; anything bigger is refused before
-// a byte is read, so that a device or a huge file cannot make the program run out of memory.
-constexpr qint64 MAX_FILE_BYTES = 64LL * 1024 * 1024;
-
-// The deepest nesting of the format: the top object, a list of records, a record, its cell
-// list and a [day, period] pair. A deeper value cannot belong to a project.
-constexpr int MAX_NESTING = 5;
-
-// How much of a text from the file a message quotes.
-constexpr qsizetype EXCERPT = 40;
 
 struct Range
 {
@@ -151,6 +143,69 @@ const Field<Placement> PLACEMENT_FIELDS[] = {
     {.key = "locked", .slot = &Placement::locked},
 };
 
+// What the reader keeps of a record of the fields: every field's name, and for a list field the
+// most elements it may hold.
+template <typename T>
+reader::Shape shape_of(const QString &kind, std::span<const Field<T>> fields)
+{
+    reader::Shape shape{kind, {}};
+    for (const Field<T> &f : fields) {
+        reader::Member m{f.key};
+        if (std::holds_alternative<std::vector<int> T::*>(f.slot)) {
+            m.items = reader::Items::numbers;
+            // Distinct numbers of a range are at most as many as the range holds.
+            m.limit = f.distinct ? std::size_t(f.range.hi - f.range.lo + 1) : reader::MAX_NUMBERS;
+        } else if (std::holds_alternative<CellSet T::*>(f.slot)) {
+            m.items = reader::Items::cells;
+            m.limit = WEEK_SLOTS; // each hour of the week once
+        }
+        shape.members.push_back(std::move(m));
+    }
+    return shape;
+}
+
+// The whole file as the reader sees it; the kinds also name the records in the reader's
+// messages.
+struct Shapes
+{
+    reader::Shape school = shape_of<School>(QStringLiteral("okul bilgileri"), SCHOOL_FIELDS);
+    reader::Shape subject = shape_of<Subject>(QStringLiteral("ders"), SUBJECT_FIELDS);
+    reader::Shape school_class = shape_of<SchoolClass>(QStringLiteral("sınıf"), CLASS_FIELDS);
+    reader::Shape teacher = shape_of<Teacher>(QStringLiteral("öğretmen"), TEACHER_FIELDS);
+    reader::Shape room = shape_of<Room>(QStringLiteral("derslik"), ROOM_FIELDS);
+    reader::Shape lesson = shape_of<Lesson>(QStringLiteral("ders dağıtımı kaydı"), LESSON_FIELDS);
+    reader::Shape placement =
+        shape_of<Placement>(QStringLiteral("yerleştirme kaydı"), PLACEMENT_FIELDS);
+    reader::Shape top;
+
+    Shapes()
+    {
+        auto list = [](const char *key, const reader::Shape &records) {
+            return reader::Member{key, reader::Items::records, reader::MAX_RECORDS, &records};
+        };
+        top.members = {
+            {"program"},
+            {"surum"},
+            {"school", reader::Items::none, 0, &school},
+            list("subjects", subject),
+            list("classes", school_class),
+            list("teachers", teacher),
+            list("rooms", room),
+            list("lessons", lesson),
+            list("placements", placement),
+            {"next_id"},
+        };
+    }
+    Shapes(const Shapes &) = delete;
+    Shapes &operator=(const Shapes &) = delete;
+};
+
+const Shapes &shapes()
+{
+    static const Shapes all;
+    return all;
+}
+
 // ---- writing -------------------------------------------------------------------------------
 
 json to_value(const QString &text) { return text.toStdString(); }
@@ -189,22 +244,6 @@ json write_list(const RecordList<T> &list, std::span<const Field<T>> fields)
 [[noreturn]] void invalid(const QString &detail)
 {
     throw Error(QStringLiteral("Dosyadaki veriler geçersiz: ") + detail);
-}
-
-// The start of a text from the file, for a message: a name of many MB is quoted short.
-QString excerpt(const QString &text)
-{
-    if (text.size() <= EXCERPT)
-        return text;
-    qsizetype cut = EXCERPT;
-    if (text[cut - 1].isHighSurrogate())
-        --cut;
-    return text.left(cut) + QStringLiteral("…");
-}
-
-QString key_text(const std::string &key)
-{
-    return QLatin1Char('"') + excerpt(QString::fromStdString(key)) + QLatin1Char('"');
 }
 
 // The record a message is about: its kind and position, and its id once that is read.
@@ -412,123 +451,24 @@ int check_ids(const Project &pr)
     return owners.empty() ? 0 : owners.rbegin()->first;
 }
 
-// Every member name the format knows, in any record or at the top.
-const std::set<std::string, std::less<>> &known_keys()
-{
-    static const std::set<std::string, std::less<>> keys = [] {
-        std::set<std::string, std::less<>> out = {"program", "surum",   "school",
-                                                  "subjects", "classes", "teachers",
-                                                  "rooms",   "lessons", "placements",
-                                                  "next_id"};
-        auto add = [&](const auto &fields) {
-            for (const auto &f : fields)
-                out.insert(f.key);
-        };
-        add(SCHOOL_FIELDS);
-        add(SUBJECT_FIELDS);
-        add(CLASS_FIELDS);
-        add(TEACHER_FIELDS);
-        add(ROOM_FIELDS);
-        add(LESSON_FIELDS);
-        add(PLACEMENT_FIELDS);
-        return out;
-    }();
-    return keys;
-}
-
-// The reader's complaint about the text, after its "[json.exception...]" tag, with the token it
-// quotes (after "last read:" or "parsing") cut to a short excerpt.
-QString reader_detail(const std::string &what)
-{
-    std::string detail = what;
-    if (const auto cut = detail.find("] "); cut != std::string::npos)
-        detail.erase(0, cut + 2);
-    QString text = QString::fromUtf8(detail.data(), qsizetype(detail.size()));
-    for (const QString marker : {QStringLiteral("last read: '"), QStringLiteral("parsing '")}) {
-        const qsizetype at = text.indexOf(marker);
-        if (at < 0)
-            continue;
-        // The token may hold quotes itself: it ends before "'; expected ..." or the last quote.
-        const QString rest = text.mid(at + marker.size());
-        qsizetype end = rest.lastIndexOf(QStringLiteral("'; expected "));
-        if (end < 0)
-            end = rest.endsWith(QLatin1Char('\'')) ? rest.size() - 1 : rest.size();
-        text = text.left(at + marker.size()) + excerpt(rest.left(end)) + rest.mid(end);
-        break;
-    }
-    return text;
-}
-
 [[noreturn]] void unreadable(const QString &detail)
 {
     throw Error(QStringLiteral("Dosya JSON olarak okunamadı: ") + detail);
 }
 
-// The text as one JSON value. An object with a repeated key is refused: the reader would
-// otherwise keep only one of the two values without a word. Nesting deeper than the format's
-// is refused as soon as it opens, so that no depth of brackets can exhaust the stack.
-//
-// The reader's objects keep their members in a list, so that storing a member costs the
-// length of that list; a member name that the format does not know is therefore kept only
-// once per object. At the top such members are ignored anyway, and a record with one is
-// refused for the first of them, which stays.
+// The text as one JSON value, within the reader's bounds.
 json parse_text(const QByteArray &bytes)
 {
     // The JSON reader takes a NUL byte for the end of the text: what follows one would be
     // skipped without a word. The value must end before it; anything after it is text after
     // the value.
     const qsizetype nul = bytes.indexOf('\0');
-    const auto end = nul < 0 ? bytes.end() : bytes.begin() + nul;
-
-    struct Open
-    {
-        std::set<std::string, std::less<>> keys;
-        bool unknown_kept = false;
-    };
-    std::vector<Open> objects; // by nesting depth
-    std::string repeated;
-    struct TooDeep
-    {
-    };
-    const json::parser_callback_t watch = [&](int depth, json::parse_event_t event,
-                                              json &parsed) {
-        // `depth` counts the containers open around the event, those skipped included.
-        if (event == json::parse_event_t::object_start
-            || event == json::parse_event_t::array_start) {
-            if (depth >= MAX_NESTING)
-                throw TooDeep{};
-            if (event == json::parse_event_t::object_start) {
-                objects.resize(std::size_t(depth) + 2);
-                objects[std::size_t(depth) + 1] = Open{};
-            }
-        } else if (event == json::parse_event_t::key) {
-            Open &open = objects[std::size_t(depth)];
-            const std::string &key = parsed.get_ref<const std::string &>();
-            if (!open.keys.insert(key).second && repeated.empty())
-                repeated = key;
-            if (!known_keys().contains(key)) {
-                if (open.unknown_kept)
-                    return false;
-                open.unknown_kept = true;
-            }
-        }
-        return true;
-    };
-    json doc;
-    try {
-        doc = json::parse(bytes.begin(), end, watch);
-    } catch (const json::exception &e) {
-        unreadable(reader_detail(e.what()));
-    } catch (const TooDeep &) {
-        unreadable(QStringLiteral("değerler %1 düzeyden daha derin iç içe yazılmış; bir proje "
-                                  "dosyası bu kadar derin olamaz.")
-                       .arg(MAX_NESTING));
-    }
-    if (nul >= 0)
+    const char *end = nul < 0 ? bytes.constEnd() : bytes.constBegin() + nul;
+    json doc = reader::parse(bytes.constBegin(), end, shapes().top);
+    if (nul >= 0) {
+        reader::release(doc);
         unreadable(QStringLiteral("%1. baytta JSON değerinden sonra metin var.").arg(nul + 1));
-    if (!repeated.empty())
-        unreadable(QStringLiteral("%1 anahtarı bir nesnede iki kez yazılmış.")
-                       .arg(key_text(repeated)));
+    }
     return doc;
 }
 
@@ -576,9 +516,11 @@ std::optional<qsizetype> bad_utf8(const QByteArray &bytes)
                     .arg(QDir::toNativeSeparators(path), reason));
 }
 
+// In MB with one decimal, rounded up, so that a size just past the limit never reads as the
+// limit itself.
 QString megabytes(qint64 bytes)
 {
-    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+    return QString::number(std::ceil(double(bytes) * 10.0 / (1024.0 * 1024.0)) / 10.0, 'f', 1);
 }
 
 void check_size(const QString &path, qint64 size)
@@ -664,11 +606,18 @@ json Project::to_dict() const
 
 void Project::save(const QString &path) const
 {
+    const QString lead = QStringLiteral("Dosya kaydedilemedi");
+    // A file past the reader's bounds is never written: the old file stays as it was instead.
+    const json d = to_dict();
+    reader::check(d, shapes().top, lead);
     // One blank of indentation a level, non-ASCII as itself, no final line break.
-    const std::string text = to_dict().dump(1);
-    AtomicFile file(path, QStringLiteral("Dosya kaydedilemedi"));
-    // Text that could not replace the target stays beside it rather than being lost.
-    file.keep_on_failure();
+    const std::string text = d.dump(1);
+    if (qint64(text.size()) > MAX_FILE_BYTES)
+        throw Error(QStringLiteral("%1: dosya %2 MB tutacaktı; bir proje dosyası en çok %3 MB "
+                                   "olabilir.")
+                        .arg(lead, megabytes(qint64(text.size())), megabytes(MAX_FILE_BYTES)));
+    // The user's own link at the path is saved through, onto the file it names.
+    AtomicFile file(path, lead, AtomicFile::Links::follow_own);
     file.write(text.data(), qint64(text.size()));
     file.commit();
 }
@@ -683,16 +632,15 @@ Project Project::from_dict(const json &d)
         throw Error(NOT_OURS);
 
     Project pr;
-    pr.school = read_record<School>(section(d, "school"), SCHOOL_FIELDS,
-                                    Where{QStringLiteral("okul bilgileri")});
-    pr.subjects = read_list<Subject>(d, "subjects", SUBJECT_FIELDS, QStringLiteral("ders"));
-    pr.classes = read_list<SchoolClass>(d, "classes", CLASS_FIELDS, QStringLiteral("sınıf"));
-    pr.teachers = read_list<Teacher>(d, "teachers", TEACHER_FIELDS, QStringLiteral("öğretmen"));
-    pr.rooms = read_list<Room>(d, "rooms", ROOM_FIELDS, QStringLiteral("derslik"));
-    pr.lessons = read_list<Lesson>(d, "lessons", LESSON_FIELDS,
-                                   QStringLiteral("ders dağıtımı kaydı"));
-    pr.placements = read_list<Placement>(d, "placements", PLACEMENT_FIELDS,
-                                         QStringLiteral("yerleştirme kaydı"));
+    const Shapes &kinds = shapes();
+    pr.school = read_record<School>(section(d, "school"), SCHOOL_FIELDS, Where{kinds.school.kind});
+    pr.subjects = read_list<Subject>(d, "subjects", SUBJECT_FIELDS, kinds.subject.kind);
+    pr.classes = read_list<SchoolClass>(d, "classes", CLASS_FIELDS, kinds.school_class.kind);
+    pr.teachers = read_list<Teacher>(d, "teachers", TEACHER_FIELDS, kinds.teacher.kind);
+    pr.rooms = read_list<Room>(d, "rooms", ROOM_FIELDS, kinds.room.kind);
+    pr.lessons = read_list<Lesson>(d, "lessons", LESSON_FIELDS, kinds.lesson.kind);
+    pr.placements =
+        read_list<Placement>(d, "placements", PLACEMENT_FIELDS, kinds.placement.kind);
 
     const json &counter = section(d, "next_id");
     const auto next = whole(counter);
@@ -710,17 +658,25 @@ Project Project::from_dict(const json &d)
 Project Project::load(const QString &path)
 {
     try {
-        const QByteArray bytes = read_file(path);
-
-        if (const auto at = bad_utf8(bytes))
-            throw Error(QStringLiteral("Dosya UTF-8 metni olarak okunamadı: %1. baytta geçersiz "
-                                       "bir bayt dizisi var.")
-                            .arg(*at + 1));
-        // The byte-order mark is well-formed UTF-8, but no JSON text may begin with it.
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            unreadable(QStringLiteral("dosya bir bayt sırası işaretiyle (BOM) başlıyor."));
-
-        Project pr = from_dict(parse_text(bytes));
+        json doc;
+        {
+            const QByteArray bytes = read_file(path);
+            if (const auto at = bad_utf8(bytes))
+                throw Error(QStringLiteral("Dosya UTF-8 metni olarak okunamadı: %1. baytta "
+                                           "geçersiz bir bayt dizisi var.")
+                                .arg(*at + 1));
+            // The byte-order mark is well-formed UTF-8, but no JSON text may begin with it.
+            if (bytes.startsWith("\xEF\xBB\xBF"))
+                unreadable(QStringLiteral("dosya bir bayt sırası işaretiyle (BOM) başlıyor."));
+            doc = parse_text(bytes);
+        }
+        // The value goes without asking for memory, also when building the records ran out.
+        const struct Release
+        {
+            json &doc;
+            ~Release() { reader::release(doc); }
+        } release{doc};
+        Project pr = from_dict(doc);
         pr.normalize();
         return pr;
     } catch (const std::bad_alloc &) {

@@ -247,20 +247,21 @@ void TestPrintPage::failing_writer_is_a_warning_data()
 
 void TestPrintPage::failing_writer_is_a_warning()
 {
-    // The real writer cannot make its temporary file (a folder blocks the name): the old file
-    // stays, nothing is opened, the user is told which file and why.
+    // The real writer cannot make its temporary file (the file's name is as long as a name may
+    // be, which leaves no room for the temporary file's ending): the old file stays, nothing is
+    // opened, the user is told which file and why.
     QFETCH(bool, pdf);
     ScriptedPrompter prompter;
     UrlCatcher urls;
     QTemporaryDir dir;
-    const QString target =
-        dir.filePath(pdf ? QStringLiteral("eski.pdf") : QStringLiteral("eski.xlsx"));
+    QString name = pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx");
+    name.prepend(QString(255 - name.size(), QLatin1Char('e')));
+    const QString target = dir.filePath(name);
     {
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("eski");
     }
-    QVERIFY(QDir().mkpath(target + QStringLiteral(".tmp/dolu")));
     prompter.files << target;
     Project pr = lessons(2);
     PrintPage page(&pr);

@@ -1,3 +1,5 @@
+#include "ruriduziz/model/atomic_file.h"
+#include "ruriduziz/model/project_reader.h"
 #include "ruriduziz/sample/sample.h"
 #include "small_disk.h"
 #include "support.h"
@@ -12,6 +14,7 @@
 
 #if !defined(Q_OS_WIN)
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace ruriduziz;
@@ -176,6 +179,28 @@ QByteArray tiny_edited(const Edit &edit)
     return text_of(d);
 }
 
+// `count` copies of `item`, separated by commas: the inside of a long list, written tight.
+QByteArray items(const QByteArray &item, qsizetype count)
+{
+    QByteArray out;
+    out.reserve((item.size() + 1) * count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i)
+            out += ',';
+        out += item;
+    }
+    return out;
+}
+
+// The tiny school's file with the list at `pointer` replaced by the given inside, without
+// building the list in memory.
+QByteArray tiny_with_list(const char *pointer, const QByteArray &inside)
+{
+    json d = tiny().to_dict();
+    d[json::json_pointer(pointer)] = "@liste@";
+    return text_of(d).replace("\"@liste@\"", "[" + inside + "]");
+}
+
 Edit set(const char *pointer, json value)
 {
     return [p = std::string(pointer), value](json &d) { d[json::json_pointer(p)] = value; };
@@ -185,6 +210,26 @@ Edit drop(const char *pointer)
 {
     return [p = json::json_pointer(pointer)](json &d) { d[p.parent_pointer()].erase(p.back()); };
 }
+
+// The names in a folder, links and hidden files included.
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                               | QDir::System | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+#if !defined(Q_OS_WIN)
+// The permission bits of a file, or -1 when it does not exist; a link is not followed.
+int mode_of(const QString &path)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+#endif
 
 QString message_of(const std::function<void()> &call)
 {
@@ -224,10 +269,16 @@ private slots:
     void hostile_files();
 
     void save_replaces_the_target_and_leaves_no_temporary();
-    void save_never_writes_through_a_planted_link_data();
-    void save_never_writes_through_a_planted_link();
+    void save_leaves_alone_what_stands_at_the_temporary_name_data();
+    void save_leaves_alone_what_stands_at_the_temporary_name();
+    void save_writes_onto_the_real_file_and_keeps_its_mode_data();
+    void save_writes_onto_the_real_file_and_keeps_its_mode();
+    void two_savers_of_one_file_each_have_their_own_temporary_data();
+    void two_savers_of_one_file_each_have_their_own_temporary();
     void failed_save_keeps_the_target_data();
     void failed_save_keeps_the_target();
+    void save_never_writes_what_the_reader_refuses_data();
+    void save_never_writes_what_the_reader_refuses();
 
 private:
     QTemporaryDir dir_;
@@ -683,8 +734,11 @@ void TestProjectFile::hostile_files_data()
         QByteArray(good).replace("\"hours\": 3", many_members(320000, "k") + "\"hours\": 3"),
         {"1. ders dağıtımı kaydı: \"k0\" alanı bu kayıtta yok."});
     row("a repeated member among many",
-        with_first(many_members(50000, "k") + "\"k17\": 2"),
-        {"\"k17\" anahtarı bir nesnede iki kez"});
+        with_first(many_members(50000, "k") + "\"next_id\": 2"),
+        {"\"next_id\" anahtarı bir nesnede iki kez"});
+    // Nothing of an unknown member at the top is kept, so a second one has no value to hide.
+    row("an unknown member repeated among many",
+        with_first(many_members(50000, "k") + "\"k17\": 2"), loads);
 
     // A NUL byte ends the text for the JSON reader; nothing may follow the value.
     row("NUL and text after the value", good + QByteArray(1, '\0') + "{\"x\": 1}",
@@ -722,6 +776,49 @@ void TestProjectFile::hostile_files_data()
         {"Yeni kayıt eklenemedi", "kayıt numaraları tükendi"});
     row("an id at the top of the range", tiny_edited(set("/rooms/0/id", MAX_ID)), loads,
         {"kayıt numaraları tükendi"});
+
+    // Lists end at their bounds as they are read, so that no list of the file is ever built
+    // longer: what passes a bound is refused at once, whatever the file holds after it.
+    using project_reader::MAX_RECORDS;
+    using project_reader::MAX_VALUES;
+    const QString lesson = QStringLiteral("1. ders dağıtımı kaydı (id 5), \"teacher_ids\" alanı: ");
+    row("a lesson's teacher listed 12.5 million times",
+        tiny_with_list("/lessons/0/teacher_ids", items("3", 12'500'000)),
+        {"Dosyadaki veriler geçersiz: " + lesson
+         + "çok fazla öğe var; bu liste en çok 84 öğe tutabilir."});
+    row("a lesson with as many teachers as a list may hold",
+        tiny_with_list("/lessons/0/teacher_ids", items("3", 84)), loads);
+    QByteArray week;
+    for (int day = 0; day < 7; ++day)
+        for (int period = 0; period < MAX_PERIODS; ++period)
+            week += QStringLiteral("%1[%2,%3]").arg(week.isEmpty() ? "" : ",").arg(day).arg(period)
+                        .toLatin1();
+    row("a class closed at every hour of the week", tiny_with_list("/classes/0/closed", week),
+        loads);
+    row("a cell list longer than the week", tiny_with_list("/classes/0/closed", week + ",[0,0]"),
+        {"1. sınıf (id 2), \"closed\" alanı: çok fazla öğe var; bu liste en çok 84 öğe"});
+    row("eight school days", tiny_with_list("/school/days", "0,1,2,3,4,5,6,0"),
+        {"okul bilgileri, \"days\" alanı: çok fazla öğe var; bu liste en çok 7 öğe"});
+    row("a record list one past its bound",
+        tiny_with_list("/placements", items("0", qsizetype(MAX_RECORDS) + 1)),
+        {QStringLiteral("\"placements\" bölümünde çok fazla kayıt var; bir bölüm en çok %1 kayıt")
+             .arg(MAX_RECORDS)});
+    row("a record list at its bound reaches the checks of its records",
+        tiny_with_list("/placements", items("0", qsizetype(MAX_RECORDS))),
+        {"1. yerleştirme kaydı: kayıt bir JSON nesnesi olmalı."});
+    // A list where the format has a number is not built at all: only its kind is checked.
+    row("a million numbers where one belongs",
+        tiny_with_list("/lessons/0/hours", items("0", 1'000'000)),
+        {"1. ders dağıtımı kaydı (id 5), \"hours\" alanı: tam sayı olmalı."});
+    row("a million numbers under a member the format does not know",
+        with_first("\"x\": [" + items("0", 1'000'000) + "]"), loads);
+    // Classes closed at every hour: about 256 values each.
+    const qsizetype classes = qsizetype(MAX_VALUES / 256 + 10);
+    row("more values than a file may hold",
+        tiny_with_list("/classes",
+                       items("{\"id\": 2, \"name\": \"\", \"closed\": [" + week + "]}", classes)),
+        {QStringLiteral("dosyada çok fazla değer var; bir proje dosyası en çok %1 değer")
+             .arg(MAX_VALUES)});
 }
 
 void TestProjectFile::hostile_files()
@@ -784,46 +881,182 @@ void TestProjectFile::hostile_files()
 void TestProjectFile::save_replaces_the_target_and_leaves_no_temporary()
 {
     const QString file = path("okul.tfr");
-    write_bytes(file, "eski");
-    // A temporary file left by an earlier failure, longer than the new text: it is emptied.
-    write_bytes(file + ".tmp", QByteArray(100000, 'x'));
+    write_bytes(file, QByteArray(100000, 'x')); // longer than the new text
     tiny().save(file);
     QCOMPARE(read_bytes(file), QByteArray(TINY_TEXT));
-    QVERIFY(!QFile::exists(file + ".tmp"));
+    QCOMPARE(entries(dir_.path()), QStringList{"okul.tfr"});
 }
 
-void TestProjectFile::save_never_writes_through_a_planted_link_data()
+void TestProjectFile::save_leaves_alone_what_stands_at_the_temporary_name_data()
 {
-    QTest::addColumn<QString>("pointee"); // what the planted "okul.tfr.tmp" points to
-    QTest::addRow("another file") << "baska.txt";
-    QTest::addRow("a missing file") << "yok.txt";
-    QTest::addRow("a device") << "/dev/full";
+    // What stands at "okul.tfr.tmp": "link:" and what the link points to, "folder", or "file",
+    // a file left there by a save that crashed.
+    QTest::addColumn<QString>("standing");
+    QTest::addRow("link to another file") << "link:baska.txt";
+    QTest::addRow("link to a missing file") << "link:yok.txt";
+    QTest::addRow("link to a device") << "link:/dev/full";
+    QTest::addRow("folder") << "folder";
+    QTest::addRow("file left by a crash") << "file";
 }
 
-void TestProjectFile::save_never_writes_through_a_planted_link()
+void TestProjectFile::save_leaves_alone_what_stands_at_the_temporary_name()
 {
-    QFETCH(QString, pointee);
-#if defined(Q_OS_WIN)
-    QSKIP("links need rights of their own here");
-#endif
+    QFETCH(QString, standing);
     const QString file = path("okul.tfr");
+    const QString taken = file + ".tmp";
+    const QString pointee = standing.section(':', 1);
     const QString other = pointee.startsWith('/') ? pointee : path(pointee);
-    if (pointee == "baska.txt")
-        write_bytes(other, "başka bir dosya");
-    if (pointee.startsWith('/') && !QFileInfo::exists(pointee))
-        QSKIP("no such device here");
+    if (standing.startsWith("link:")) {
+#if defined(Q_OS_WIN)
+        QSKIP("links need rights of their own here");
+#endif
+        if (pointee.startsWith('/') && !QFileInfo::exists(pointee))
+            QSKIP("no such device here");
+        if (pointee == "baska.txt")
+            write_bytes(other, "başka bir dosya");
+        QVERIFY(QFile::link(other, taken));
+    } else if (standing == "folder") {
+        QVERIFY(QDir().mkpath(taken + "/icerik"));
+    } else {
+        write_bytes(taken, QByteArray(100000, 'x'));
+    }
     write_bytes(file, "eski");
-    QVERIFY(QFile::link(other, file + ".tmp"));
+    const QStringList before = entries(dir_.path());
 
     tiny().save(file);
     QCOMPARE(read_bytes(file), QByteArray(TINY_TEXT));
     QVERIFY(!QFileInfo(file).isSymLink());
-    QVERIFY(!QFileInfo(file + ".tmp").exists() && !QFileInfo(file + ".tmp").isSymLink());
-    // What the link pointed to is untouched: not overwritten, not created.
-    if (pointee == "baska.txt")
-        QCOMPARE(read_bytes(other), QByteArray("başka bir dosya"));
-    else if (pointee == "yok.txt")
-        QVERIFY(!QFileInfo::exists(other));
+    // The save used a name of its own and left nothing behind; what stood there is untouched.
+    QCOMPARE(entries(dir_.path()), before);
+    if (standing.startsWith("link:")) {
+        QCOMPARE(QFileInfo(taken).symLinkTarget(), other);
+        if (pointee == "baska.txt")
+            QCOMPARE(read_bytes(other), QByteArray("başka bir dosya"));
+        else if (pointee == "yok.txt")
+            QVERIFY(!QFileInfo::exists(other));
+    } else if (standing == "folder") {
+        QVERIFY(QFileInfo::exists(taken + "/icerik"));
+    } else {
+        QCOMPARE(read_bytes(taken), QByteArray(100000, 'x'));
+    }
+}
+
+void TestProjectFile::save_writes_onto_the_real_file_and_keeps_its_mode_data()
+{
+    // How "okul.tfr" reaches the real file: "" it is the file; "absolute", "relative": a link;
+    // "chain": a link to a link; "folder": a relative link into another folder; "foreign": a
+    // link that another user owns, which is replaced and never followed.
+    QTest::addColumn<QString>("link");
+    // The real file's permissions before the save; -1 when it does not exist yet.
+    QTest::addColumn<int>("mode");
+    QTest::addRow("new file") << "" << -1;
+    QTest::addRow("private file") << "" << 0600;
+    QTest::addRow("file the group reads") << "" << 0640;
+    QTest::addRow("read-only file") << "" << 0444;
+    QTest::addRow("absolute link to a private file") << "absolute" << 0600;
+    QTest::addRow("relative link") << "relative" << 0664;
+    QTest::addRow("link to a link") << "chain" << 0600;
+    QTest::addRow("link into another folder") << "folder" << 0640;
+    QTest::addRow("own link to a file not there yet") << "relative" << -1;
+    QTest::addRow("link another user owns") << "foreign" << 0600;
+}
+
+void TestProjectFile::save_writes_onto_the_real_file_and_keeps_its_mode()
+{
+    QFETCH(QString, link);
+    QFETCH(int, mode);
+#if defined(Q_OS_WIN)
+    QSKIP("links and permission bits are the system's own here");
+#else
+    const QString target = path("okul.tfr");
+    const QString folder = link == "folder" ? path("baska") : dir_.path();
+    QVERIFY(QDir().mkpath(folder));
+    const QString real = link.isEmpty() ? target : folder + "/gercek.tfr";
+    if (mode >= 0) {
+        write_bytes(real, "eski");
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+    }
+    auto symlink = [](const QString &to, const QString &at) {
+        return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData())
+               == 0;
+    };
+    if (link == "absolute" || link == "foreign")
+        QVERIFY(symlink(real, target));
+    else if (link == "relative")
+        QVERIFY(symlink("gercek.tfr", target));
+    else if (link == "chain")
+        QVERIFY(symlink(real, path("ara.tfr")) && symlink("ara.tfr", target));
+    else if (link == "folder")
+        QVERIFY(symlink("baska/gercek.tfr", target));
+    if (link == "foreign"
+        && ::lchown(QFile::encodeName(target).constData(), 4242, 4242) != 0)
+        QSKIP("only an administrator can give a link to another user");
+    // What a file made here gets when it is new.
+    write_bytes(path("yeni"), "");
+    const int fresh = mode_of(path("yeni"));
+    QVERIFY(QFile::remove(path("yeni")));
+    const QString link_target = QFileInfo(target).symLinkTarget();
+    // Each folder's names after the save: those before, and the real file when it is new.
+    QMap<QString, QStringList> expected;
+    for (const QString &f : {dir_.path(), folder})
+        expected[f] = entries(f);
+    if (mode < 0 && link != "foreign") {
+        QStringList &names = expected[QFileInfo(real).absolutePath()];
+        names << QFileInfo(real).fileName();
+        names.sort();
+    }
+
+    tiny().save(target);
+
+    if (link == "foreign") {
+        // The link gave way to a plain file of its own; the file it named is untouched.
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QCOMPARE(read_bytes(target), QByteArray(TINY_TEXT));
+        QCOMPARE(mode_of(target), fresh);
+        QCOMPARE(read_bytes(real), QByteArray("eski"));
+        QCOMPARE(mode_of(real), mode);
+    } else {
+        QCOMPARE(read_bytes(real), QByteArray(TINY_TEXT));
+        QCOMPARE(mode_of(real), mode >= 0 ? mode : fresh);
+        QCOMPARE(QFileInfo(target).symLinkTarget(), link_target); // every link stays
+    }
+    // No temporary file stays behind, beside the link or beside the real file.
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(entries(it.key()), it.value());
+#endif
+}
+
+void TestProjectFile::two_savers_of_one_file_each_have_their_own_temporary_data()
+{
+    // The order in which the two, both begun, end: "1" or "2" commits, "x2" gives up.
+    QTest::addColumn<QStringList>("ends");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addRow("the second ends first") << QStringList{"2", "1"} << QByteArray("birinci");
+    QTest::addRow("the first ends first") << QStringList{"1", "2"} << QByteArray("ikinci");
+    QTest::addRow("the second gives up") << QStringList{"x2", "1"} << QByteArray("birinci");
+    QTest::addRow("the second gives up last") << QStringList{"1", "x2"} << QByteArray("birinci");
+}
+
+void TestProjectFile::two_savers_of_one_file_each_have_their_own_temporary()
+{
+    QFETCH(QStringList, ends);
+    const QString file = path("okul.tfr");
+    write_bytes(file, "eski");
+    const QString lead = QStringLiteral("Dosya kaydedilemedi");
+    std::optional<AtomicFile> first(std::in_place, file, lead);
+    std::optional<AtomicFile> second(std::in_place, file, lead);
+    QVERIFY(first->temporary() != second->temporary());
+    QVERIFY(first->write("birinci") == 7 && second->write("ikinci") == 6);
+    for (const QString &end : ends) {
+        std::optional<AtomicFile> &saver = end.endsWith('1') ? first : second;
+        if (!end.startsWith('x')) {
+            const QString message = message_of([&] { saver->commit(); });
+            QCOMPARE(message, QStringLiteral("<no error>"));
+        }
+        saver.reset();
+    }
+    QTEST(read_bytes(file), "saved");
+    QCOMPARE(entries(dir_.path()), QStringList{"okul.tfr"});
 }
 
 void TestProjectFile::failed_save_keeps_the_target_data()
@@ -834,8 +1067,6 @@ void TestProjectFile::failed_save_keeps_the_target_data()
     QTest::addColumn<QString>("named"); // the file the message must name
     QTest::addRow("folder missing") << "" << "yok/okul.tfr" << "yok/okul.tfr.tmp";
     QTest::addRow("folder is a file") << "file:dosya" << "dosya/okul.tfr" << "dosya/okul.tfr.tmp";
-    QTest::addRow("temporary name taken by a folder")
-        << "folder:okul.tfr.tmp" << "okul.tfr" << "okul.tfr.tmp";
     QTest::addRow("disk full while writing") << "full:disk" << "disk/okul.tfr" << "disk/okul.tfr.tmp";
     QTest::addRow("target is a folder that is not empty")
         << "folder:okul.tfr" << "okul.tfr" << "okul.tfr";
@@ -868,6 +1099,8 @@ void TestProjectFile::failed_save_keeps_the_target()
         write_bytes(file, "eski içerik");
     if (disk)
         disk->fill("doldurma");
+    const QString folder = QFileInfo(file).absolutePath();
+    const QStringList before = entries(folder);
 
     const QString message = message_of([&] { tiny().save(file); });
     QVERIFY2(message.startsWith("Dosya kaydedilemedi: "), qPrintable(message));
@@ -881,8 +1114,65 @@ void TestProjectFile::failed_save_keeps_the_target()
         QCOMPARE(read_bytes(file), QByteArray("eski içerik"));
     else if (QFileInfo(file).isDir())
         QVERIFY(QFileInfo::exists(file + "/icerik"));
-    if (kind == "folder" && other == file) // the rename failed: the new text waits beside it
-        QCOMPARE(read_bytes(file + ".tmp"), QByteArray(TINY_TEXT));
+    // The temporary file goes with the failure, also when only the rename failed.
+    QCOMPARE(entries(folder), before);
+}
+
+void TestProjectFile::save_never_writes_what_the_reader_refuses_data()
+{
+    // The school to save: `file`, when not empty, is read first.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Project>("project");
+    QTest::addColumn<QStringList>("said"); // texts the message must hold
+
+    Project many_teachers = tiny();
+    many_teachers.lessons.front().teacher_ids.assign(85, 3);
+    QTest::addRow("a lesson with more teachers than a list may hold")
+        << QByteArray() << many_teachers
+        << QStringList{"Dosya kaydedilemedi: 1. ders dağıtımı kaydı (id 5), \"teacher_ids\" "
+                       "alanı: çok fazla öğe var; bu liste en çok 84 öğe tutabilir."};
+
+    Project long_name = tiny();
+    long_name.school.name = QString(int(MAX_FILE_BYTES) + 1024 * 1024, QLatin1Char('a'));
+    QTest::addRow("a text longer than the largest file")
+        << QByteArray() << long_name
+        << QStringList{"Dosya kaydedilemedi: dosya 65.1 MB tutacaktı; bir proje dosyası en çok "
+                       "64.0 MB olabilir."};
+
+    // A file within every bound whose text grows on saving: each record written tight, and
+    // written again with every member and one blank of indentation a level.
+    const QByteArray name(60 * 1024 * 1024, 'a');
+    QByteArray subjects;
+    for (int id = 10; id < 100'010; ++id)
+        subjects += QByteArray(subjects.isEmpty() ? "" : ",") + "{\"id\":"
+                    + QByteArray::number(id) + ",\"name\":\"\"}";
+    QByteArray grows = tiny_with_list("/subjects", subjects);
+    grows.replace("\"name\": \"Çamlık Ortaokulu\"", "\"name\": \"" + name + "\"");
+    QTest::addRow("a file that grows past the largest file on saving")
+        << grows << Project()
+        << QStringList{"Dosya kaydedilemedi: dosya ", " MB tutacaktı; bir proje dosyası en çok "
+                                                     "64.0 MB olabilir."};
+}
+
+void TestProjectFile::save_never_writes_what_the_reader_refuses()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Project, project);
+    QFETCH(QStringList, said);
+    if (!file.isEmpty()) {
+        QVERIFY(file.size() <= MAX_FILE_BYTES);
+        write_bytes(path("kaynak.tfr"), file);
+        project = Project::load(path("kaynak.tfr"));
+    }
+    const QString target = path("okul.tfr");
+    write_bytes(target, "eski içerik");
+    const QStringList before = entries(dir_.path());
+
+    const QString message = message_of([&] { project.save(target); });
+    for (const QString &text : said)
+        QVERIFY2(message.contains(text), qPrintable(message.left(500)));
+    QCOMPARE(read_bytes(target), QByteArray("eski içerik"));
+    QCOMPARE(entries(dir_.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestProjectFile)
