@@ -213,6 +213,7 @@ private slots:
 
     void autosave_data();
     void autosave();
+    void second_copy_never_touches_the_first_ones_recovery_data();
     void second_copy_never_touches_the_first_ones_recovery();
     void crash_and_recover();
     void closing_data();
@@ -592,8 +593,19 @@ void TestMainWindowFiles::autosave()
     QVERIFY(prompter.shown.isEmpty());
 }
 
+void TestMainWindowFiles::second_copy_never_touches_the_first_ones_recovery_data()
+{
+    // The settings name is the user's to choose: one holding "%1" still names the second
+    // copy's recovery file as typed.
+    QTest::addColumn<QString>("tail");
+    QTest::addRow("plain name") << QString();
+    QTest::newRow("name with %1") << QStringLiteral("%1");
+}
+
 void TestMainWindowFiles::second_copy_never_touches_the_first_ones_recovery()
 {
+    QFETCH(QString, tail);
+    SETTINGS_NAME += tail;
     ScriptedPrompter prompter;
     MainWindow first;
     settle();
@@ -619,6 +631,9 @@ void TestMainWindowFiles::second_copy_never_touches_the_first_ones_recovery()
         QVERIFY(!QFileInfo::exists(own));
     }
     QCOMPARE(Project::load(recovery_file()).school.name, QStringLiteral("Birinci"));
+    prompter.answer(QStringLiteral("Kaydetme"));
+    QVERIFY(first.close());
+    QVERIFY(!QFileInfo::exists(recovery_file()));
 }
 
 void TestMainWindowFiles::crash_and_recover()

@@ -77,10 +77,10 @@ private slots:
 void TestNames::shown_as_typed_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addRow("%1 inside") << "Hazırlık %1";
-    QTest::addRow("%1 between words") << "Ayşe %1 Kaya";
-    QTest::addRow("%2 before %1") << "%2 Şube %1";
-    QTest::addRow("every number") << "%1%2%3%4%5";
+    QTest::newRow("%1 inside") << "Hazırlık %1";
+    QTest::newRow("%1 between words") << "Ayşe %1 Kaya";
+    QTest::newRow("%2 before %1") << "%2 Şube %1";
+    QTest::newRow("every number") << "%1%2%3%4%5";
     QTest::addRow("high and localised") << "%99 %L1 %%1";
     QTest::addRow("markup") << "<b>5-A</b> &amp;";
 }

@@ -68,7 +68,7 @@ QString recovery_slot(const QString &first, int n)
         return first;
     const QFileInfo info(first);
     return info.dir().filePath(
-        QStringLiteral("%1-%2%3").arg(info.completeBaseName()).arg(n).arg(FILE_SUFFIX));
+        QStringLiteral("%1-%2%3").arg(info.completeBaseName(), QString::number(n), FILE_SUFFIX));
 }
 
 // Takes the lock of the recovery file `file` unless a running copy of the program holds it.
