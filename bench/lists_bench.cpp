@@ -10,6 +10,8 @@
 // with every teacher's hours). The pages stand at the window's smallest size less the sidebar,
 // with the program's style sheet, on the offscreen platform when there is no display.
 
+#include "scaled_sample.h"
+
 #include "ruriduziz/gui/pages/classes_page.h"
 #include "ruriduziz/gui/pages/lessons_page.h"
 #include "ruriduziz/gui/pages/subjects_page.h"
@@ -27,28 +29,6 @@
 using namespace ruriduziz;
 
 namespace {
-
-Project school_of(int n)
-{
-    Project pr;
-    pr.school.name = QStringLiteral("Büyük Okul");
-    pr.school.days = {0, 1, 2, 3, 4};
-    pr.school.periods = 8;
-    const int subject = pr.add_subject(QStringLiteral("Matematik")).id;
-    std::vector<int> classes, teachers, rooms;
-    for (int i = 0; i < n; ++i)
-        classes.push_back(pr.add_class(QStringLiteral("Sınıf %1").arg(i)).id);
-    for (int i = 0; i < n; ++i)
-        teachers.push_back(
-            pr.add_teacher(QStringLiteral("Öğretmen Adı %1").arg(i), QStringLiteral("Matematik"))
-                .id);
-    for (int i = 0; i < n; ++i)
-        rooms.push_back(pr.add_room(QStringLiteral("Derslik %1").arg(i)).id);
-    for (int i = 0; i < n; ++i)
-        pr.add_lesson(classes[std::size_t(i)], subject, {teachers[std::size_t(i)]}, 2,
-                      QStringLiteral("2"), rooms[std::size_t(i)]);
-    return pr;
-}
 
 // Seconds of one refresh of the page and the events it leaves behind.
 double first_showing(Page &page)
@@ -86,7 +66,7 @@ int main(int argc, char **argv)
 
     std::printf("%8s %9s %9s %9s %9s   (seconds)\n", "N", "step 2", "step 3", "step 4", "step 5");
     for (const int n : sizes) {
-        Project pr = school_of(n);
+        Project pr = wide_school(n, false);
         const double classes = first_showing(*std::make_unique<ClassesPage>(&pr));
         const double teachers = first_showing(*std::make_unique<TeachersPage>(&pr));
         const double subjects = first_showing(*std::make_unique<SubjectsPage>(&pr));

@@ -9,6 +9,8 @@
 //                                  the largest file the reader takes
 //   scale_bench --load FILE ...    reading the given project files
 
+#include "scaled_sample.h"
+
 #include "ruriduziz/model.h"
 #include "ruriduziz/output/output.h"
 #include "ruriduziz/views/views.h"
@@ -27,29 +29,6 @@
 using namespace ruriduziz;
 
 namespace {
-
-Project school_of(int n)
-{
-    Project pr;
-    pr.school.name = QStringLiteral("Büyük Okul");
-    pr.school.days = {0, 1, 2, 3, 4};
-    pr.school.periods = 8;
-    const int subject = pr.add_subject(QStringLiteral("Matematik")).id;
-    std::vector<int> classes, teachers, rooms;
-    for (int i = 0; i < n; ++i)
-        classes.push_back(pr.add_class(QStringLiteral("Sınıf %1").arg(i)).id);
-    for (int i = 0; i < n; ++i)
-        teachers.push_back(pr.add_teacher(QStringLiteral("Öğretmen Adı %1").arg(i)).id);
-    for (int i = 0; i < n; ++i)
-        rooms.push_back(pr.add_room(QStringLiteral("Derslik %1").arg(i)).id);
-    for (int i = 0; i < n; ++i) {
-        const Lesson &l = pr.add_lesson(classes[std::size_t(i)], subject,
-                                        {teachers[std::size_t(i)]}, 2, QStringLiteral("2"),
-                                        rooms[std::size_t(i)]);
-        pr.placements.append({l.id, 0, i % 5, (i / 5) % 7});
-    }
-    return pr;
-}
 
 // One long list: N classes, each with a name and one closed hour, in a school with no other
 // record. The reader's time for a list must grow with its length, not with its square.
@@ -70,6 +49,18 @@ double seconds(const std::function<void()> &work)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Seconds to read `file`; the reader's message goes to `refused` when it refuses the file.
+double load_seconds(const QString &file, QString &refused)
+{
+    return seconds([&] {
+        try {
+            (void)Project::load(file);
+        } catch (const Error &e) {
+            refused = e.message();
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,16 +75,9 @@ int main(int argc, char **argv)
     if (args.removeAll(QStringLiteral("--load")) > 0) {
         for (const QString &file : args) {
             QString refused;
-            const double load = seconds([&] {
-                try {
-                    (void)Project::load(file);
-                } catch (const Error &e) {
-                    refused = e.message();
-                }
-            });
+            const double load = load_seconds(file, refused);
             std::printf("%9.1f MB %9.3f s  %s %s\n",
-                        double(QFileInfo(file).size()) / (1024.0 * 1024.0), load,
-                        qPrintable(file),
+                        double(QFileInfo(file).size()) / (1024.0 * 1024.0), load, qPrintable(file),
                         refused.isEmpty() ? "" : qPrintable(QStringLiteral("refused: ") + refused));
             std::fflush(stdout);
         }
@@ -111,13 +95,7 @@ int main(int argc, char **argv)
     auto file_row = [&](const char *what, int n, const Project &pr) {
         const double save = seconds([&] { pr.save(file); });
         QString refused;
-        const double load = seconds([&] {
-            try {
-                (void)Project::load(file);
-            } catch (const Error &e) {
-                refused = e.message();
-            }
-        });
+        const double load = load_seconds(file, refused);
         std::printf("%-10s %8d %9.1f %9.3f %9.3f %s\n", what, n,
                     double(QFileInfo(file).size()) / (1024.0 * 1024.0), save, load,
                     refused.isEmpty() ? "" : qPrintable(QStringLiteral("refused: ") + refused));
@@ -131,19 +109,21 @@ int main(int argc, char **argv)
         if (at_limit) {
             // The made-up school's file grows about linearly with N: sized from a small school,
             // then made smaller until its text fits.
-            const auto bytes = [](int n) { return double(school_of(n).to_dict().dump(1).size()); };
+            const auto bytes = [](int n) {
+                return double(wide_school(n, true).to_dict().dump(1).size());
+            };
             const int probe = 20000;
             int n = int(double(MAX_FILE_BYTES) / bytes(probe) * probe);
             for (double size = bytes(n); size > double(MAX_FILE_BYTES); size = bytes(n))
                 n = int(n * double(MAX_FILE_BYTES) / size * 0.999);
-            file_row("at-limit", n, school_of(n));
+            file_row("at-limit", n, wide_school(n, true));
         }
         return 0;
     }
-    std::printf("%8s %9s %9s %9s %9s %9s %9s\n", "N", "precheck", "weeks", "save", "load",
-                "pdf", "xlsx");
+    std::printf("%8s %9s %9s %9s %9s %9s %9s\n", "N", "precheck", "weeks", "save", "load", "pdf",
+                "xlsx");
     for (const int n : sizes) {
-        const Project pr = school_of(n);
+        const Project pr = wide_school(n, true);
         const double check = seconds([&] { (void)precheck(pr); });
         if (check_only) {
             std::printf("%8d %9.3f\n", n, check);
@@ -159,10 +139,9 @@ int main(int argc, char **argv)
         });
         const double save = seconds([&] { pr.save(file); });
         const double load = seconds([&] { (void)Project::load(file); });
-        const std::vector<PdfPart> parts = {PdfPart::master(QStringLiteral("t")),
-                                            PdfPart::master(QStringLiteral("c")),
-                                            PdfPart::all(QStringLiteral("c")),
-                                            PdfPart::all(QStringLiteral("t"))};
+        const std::vector<PdfPart> parts = {
+            PdfPart::master(QStringLiteral("t")), PdfPart::master(QStringLiteral("c")),
+            PdfPart::all(QStringLiteral("c")), PdfPart::all(QStringLiteral("t"))};
         const double pdf =
             seconds([&] { write_pdf(dir.filePath(QStringLiteral("program.pdf")), pr, parts); });
         const double xlsx =

@@ -3,6 +3,7 @@
 #include "ruriduziz/sample/sample.h"
 
 #include <map>
+#include <vector>
 
 namespace ruriduziz {
 
@@ -37,6 +38,32 @@ Project scaled_sample(int times)
             pr.add_lesson(id.at(l.class_id), l.subject_id, teachers, l.hours, l.split,
                           l.room_id ? id.at(l.room_id) : 0);
         }
+    }
+    return pr;
+}
+
+Project wide_school(int n, bool placed)
+{
+    Project pr;
+    pr.school.name = QStringLiteral("Büyük Okul");
+    pr.school.days = {0, 1, 2, 3, 4};
+    pr.school.periods = 8;
+    const int subject = pr.add_subject(QStringLiteral("Matematik")).id;
+    std::vector<int> classes, teachers, rooms;
+    for (int i = 0; i < n; ++i)
+        classes.push_back(pr.add_class(QStringLiteral("Sınıf %1").arg(i)).id);
+    for (int i = 0; i < n; ++i)
+        teachers.push_back(
+            pr.add_teacher(QStringLiteral("Öğretmen Adı %1").arg(i), QStringLiteral("Matematik"))
+                .id);
+    for (int i = 0; i < n; ++i)
+        rooms.push_back(pr.add_room(QStringLiteral("Derslik %1").arg(i)).id);
+    for (int i = 0; i < n; ++i) {
+        const Lesson &l =
+            pr.add_lesson(classes[std::size_t(i)], subject, {teachers[std::size_t(i)]}, 2,
+                          QStringLiteral("2"), rooms[std::size_t(i)]);
+        if (placed)
+            pr.placements.append({l.id, 0, i % 5, (i / 5) % 7});
     }
     return pr;
 }
