@@ -211,4 +211,11 @@ void AtomicFile::commit()
     committed_ = true;
 }
 
+bool rename_over(const QString &file, const QString &target)
+{
+    std::error_code ec;
+    std::filesystem::rename(fs_path(file), fs_path(target), ec);
+    return !ec;
+}
+
 } // namespace ruriduziz

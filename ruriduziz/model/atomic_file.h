@@ -80,4 +80,8 @@ private:
 // The system's text for an error number (errno), for the end of a Turkish message.
 QString system_reason(int error_number);
 
+// Renames `file` over `target` in one step, replacing a file that stands there; false when the
+// system refuses (a folder at `target`, another file system).
+bool rename_over(const QString &file, const QString &target);
+
 } // namespace ruriduziz

@@ -253,13 +253,7 @@ struct Where
     std::size_t position = 0; // 0 for the one school record
     std::optional<int> id;
 
-    QString text() const
-    {
-        QString out = position ? QStringLiteral("%1. %2").arg(position).arg(kind) : kind;
-        if (id)
-            out += QStringLiteral(" (id %1)").arg(*id);
-        return out;
-    }
+    QString text() const { return reader::record_text(kind, position, id); }
 };
 
 [[noreturn]] void bad_member(const Where &where, const char *key, const QString &problem)

@@ -291,14 +291,10 @@ private:
                               .arg(m.limit)};
         // The record that holds the list: the frame just below it.
         const Frame &record = stack_[stack_.size() - 2];
-        QString where = record.position
-                            ? QStringLiteral("%1. %2").arg(record.position).arg(record.shape->kind)
-                            : record.shape->kind;
-        if (record.id)
-            where += QStringLiteral(" (id %1)").arg(*record.id);
         throw Refusal{QStringLiteral("%1, %2 alanı: çok fazla öğe var; bu liste en çok %3 öğe "
                                      "tutabilir.")
-                          .arg(where, key_text(m.key))
+                          .arg(record_text(record.shape->kind, record.position, record.id),
+                               key_text(m.key))
                           .arg(m.limit)};
     }
 
@@ -401,6 +397,14 @@ QString excerpt(const QString &text)
 QString key_text(const std::string &key)
 {
     return QLatin1Char('"') + excerpt(QString::fromStdString(key)) + QLatin1Char('"');
+}
+
+QString record_text(const QString &kind, std::size_t position, std::optional<long long> id)
+{
+    QString out = position ? QString::number(position) + QStringLiteral(". ") + kind : kind;
+    if (id)
+        out += QStringLiteral(" (id %1)").arg(*id);
+    return out;
 }
 
 json parse(const char *begin, const char *end, const Shape &top)

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,9 @@ struct Shape
 QString excerpt(const QString &text);
 // A member name in quotes, cut short like any text from the file.
 QString key_text(const std::string &key);
+// How a message names a record: its kind after its position in its list ("3. sınıf"; no
+// position for the one school record), and its id once that is read ("3. sınıf (id 12)").
+QString record_text(const QString &kind, std::size_t position, std::optional<long long> id);
 
 // The text [begin, end) as one JSON value whose top object has the members of `top`. Fails
 // with an Error "Dosya JSON olarak okunamadı: ..." for what is no JSON, nests deeper than the

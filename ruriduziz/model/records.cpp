@@ -3,6 +3,12 @@
 
 namespace ruriduziz {
 
+QString message_of(const std::exception &e)
+{
+    const auto *error = dynamic_cast<const Error *>(&e);
+    return error ? error->message() : QString::fromLocal8Bit(e.what());
+}
+
 namespace {
 
 long long floor_mod(long long a, long long b)

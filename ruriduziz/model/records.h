@@ -53,6 +53,10 @@ private:
     QString message_;
 };
 
+// What a failure says to the user: an Error's own Turkish message, else the library's or the
+// system's text.
+QString message_of(const std::exception &e);
+
 // One hour of the week: day is the week-day index (0 = Monday .. 6 = Sunday), period counts
 // from 0. Cells order by day, then period, which is the order the project file writes them in.
 struct Cell

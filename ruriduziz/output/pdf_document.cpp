@@ -2,6 +2,7 @@
 #include "ruriduziz/output/pdf_writer.h"
 
 #include <exception>
+#include <optional>
 
 namespace ruriduziz {
 
@@ -30,26 +31,24 @@ void write_pdf(const QString &path, const Project &pr, const std::vector<PdfPart
                bool color)
 {
     detail::Pdf pdf(path, pr, color);
-    QString failure;
+    std::optional<QString> failure;
     try {
         draw_parts(pdf, pr, parts);
-    } catch (const Error &e) {
-        failure = e.message();
     } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+        failure = message_of(e);
     }
     // A failing part left the loop at once. What was drawn before it is still finished and
     // put in place; the caller learns that the file lacks the rest. A failure before the first
     // page goes on as it is and leaves the old file: an empty document would only replace it.
     // A failure to finish is told in place of the drawing error (the file then stays as it was).
-    if (failure.isNull()) {
+    if (!failure) {
         pdf.done();
         return;
     }
     if (pdf.pages == 0)
-        throw Error(failure);
+        throw Error(*failure);
     pdf.done();
-    throw IncompletePdf(failure, pdf.pages);
+    throw IncompletePdf(*failure, pdf.pages);
 }
 
 } // namespace ruriduziz

@@ -10,17 +10,21 @@
 
 namespace ruriduziz {
 
+QString failure_box_text(const std::exception &e)
+{
+    if (dynamic_cast<const Error *>(&e))
+        return message_of(e);
+    return QStringLiteral("Beklenmeyen bir hata oluştu.\n\n") + message_of(e);
+}
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const Error &e) {
-        _report(e.message());
     } catch (const std::exception &e) {
-        _report(QStringLiteral("Beklenmeyen bir hata oluştu.\n\n%1")
-                    .arg(QString::fromLocal8Bit(e.what())));
+        _report(failure_box_text(e));
     }
     return false;
 }

@@ -6,7 +6,13 @@
 
 #include <QApplication>
 
+#include <exception>
+
 namespace ruriduziz {
+
+// The text of the box for a failure that no handler expected: an Error's own Turkish message,
+// any other exception under a Turkish sentence.
+QString failure_box_text(const std::exception &e);
 
 class Application : public QApplication
 {

@@ -9,12 +9,14 @@
 
 #include "ruriduziz/gui/app/main_window.h"
 
+#include "ruriduziz/gui/app/application.h"
 #include "ruriduziz/gui/common/folders.h"
 #include "ruriduziz/gui/common/prompter.h"
 #include "ruriduziz/gui/common/typed_value.h"
 #include "ruriduziz/gui/pages/output_files.h"
 #include "ruriduziz/gui/pages/page.h"
 #include "ruriduziz/gui/pages/program_page.h"
+#include "ruriduziz/model/atomic_file.h"
 #include "ruriduziz/sample/sample.h"
 
 #include <QAbstractSpinBox>
@@ -26,8 +28,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace ruriduziz {
@@ -44,19 +44,13 @@ QString filter()
     return APP_TITLE + QStringLiteral(" (*") + FILE_SUFFIX + QLatin1Char(')');
 }
 
-QString failure_text(const std::exception &e)
-{
-    const auto *error = dynamic_cast<const Error *>(&e);
-    return error ? error->message() : QString::fromLocal8Bit(e.what());
-}
-
 // Reads a project file; the loader's message in `error` when it cannot.
 std::unique_ptr<Project> read(const QString &file, QString &error)
 {
     try {
         return std::make_unique<Project>(Project::load(file));
     } catch (const std::exception &e) {
-        error = failure_text(e);
+        error = message_of(e);
     }
     return nullptr;
 }
@@ -83,23 +77,6 @@ std::unique_ptr<QLockFile> take_lock(const QString &file)
     if (lock->tryLock(0) || (lock->removeStaleLockFile() && lock->tryLock(0)))
         return lock;
     return nullptr;
-}
-
-std::filesystem::path fs_path(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// Moves `file` to `target`, replacing a file that stands there, in one step.
-bool move_over(const QString &file, const QString &target)
-{
-    std::error_code ec;
-    std::filesystem::rename(fs_path(file), fs_path(target), ec);
-    return !ec;
 }
 
 // Moves a recovery copy out of the way under a name of its own, "<stem>-<tag>-<time>.tfr"; the
@@ -129,7 +106,7 @@ void set_aside_declined(const QString &file, const QString &first)
     const QString target = info.dir().filePath(stem + QStringLiteral("-vazgecilen") + FILE_SUFFIX);
     // Something other than a file at that name (a folder) must not keep the copy in the way of
     // this window's own recovery copy.
-    if (!move_over(file, target))
+    if (!rename_over(file, target))
         keep_aside(file, stem, QStringLiteral("vazgecilen"));
 }
 
@@ -351,7 +328,7 @@ bool MainWindow::save()
         return true;
     } catch (const std::exception &e) {
         warn(this, QStringLiteral("Kaydedilemedi"),
-             QStringLiteral("Dosya kaydedilemedi.\n\n") + failure_text(e));
+             QStringLiteral("Dosya kaydedilemedi.\n\n") + message_of(e));
     }
     return false;
 }
@@ -381,7 +358,7 @@ void MainWindow::_autosave()
         QDir().mkpath(QFileInfo(recovery_path_).path());
         pr_->save(recovery_path_);
     } catch (const std::exception &e) {
-        _tell_no_recovery(failure_text(e));
+        _tell_no_recovery(message_of(e));
     }
 }
 
@@ -412,10 +389,7 @@ void MainWindow::closeEvent(QCloseEvent *e)
         if (!_confirm_discard())
             return;
     } catch (const std::exception &ex) {
-        const auto *error = dynamic_cast<const Error *>(&ex);
-        fail(this, QStringLiteral("Hata"),
-             error ? error->message()
-                   : QStringLiteral("Beklenmeyen bir hata oluştu.\n\n") + failure_text(ex));
+        fail(this, QStringLiteral("Hata"), failure_box_text(ex));
         return;
     }
     _drop_recovery();

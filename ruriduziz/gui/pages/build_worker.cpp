@@ -37,9 +37,7 @@ Result run_solver(const Project &pr, const Options &options, const Progress &pro
 
 QString failure_report(const std::exception &e)
 {
-    const auto *error = dynamic_cast<const Error *>(&e);
-    return type_name(typeid(e)) + QStringLiteral(": ") +
-           (error ? error->message() : QString::fromLocal8Bit(e.what()));
+    return type_name(typeid(e)) + QStringLiteral(": ") + message_of(e);
 }
 
 Worker::Worker(Project pr, Options options, SolveFunction solve)

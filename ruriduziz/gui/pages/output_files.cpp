@@ -52,11 +52,9 @@ bool write_and_open(QWidget *parent, const QString &path,
                  .arg(QDir::toNativeSeparators(path), QString::number(e.pages), e.message()));
         return false;
     } catch (const std::exception &e) {
-        const auto *error = dynamic_cast<const Error *>(&e);
         warn(parent, QStringLiteral("Kaydedilemedi"),
              QStringLiteral("\"%1\" dosyası yazılamadı.\n\n%2")
-                 .arg(QDir::toNativeSeparators(path),
-                      error ? error->message() : QString::fromLocal8Bit(e.what())));
+                 .arg(QDir::toNativeSeparators(path), message_of(e)));
         return false;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
